@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ConversationView.h"
+#include "LineList.h"
+#include "Random.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace quelta {
+
+// What one exchange leaves for the next, and what the idle remarks count.
+struct ConversationState {
+    std::string InputUpper;
+    std::string LastReply;
+    std::string PrevReply;
+    std::string PrevReplyUpper;
+    std::int32_t IdleTicks = 0;
+    std::uint8_t UserColor = 0;
+    std::uint8_t CpuColor = 0;
+};
+
+// What the window must do after an exchange.
+struct ExchangeOutcome {
+    bool shown = false;           // the exchange reached the view; the input line is to be cleared
+    bool startFarewell = false;   // the phrase was a farewell: start the closing animation
+};
+
+// The whole dialogue without a window: conversation state, every line list, the reply
+// pipeline, learning and idle remarks. All text is Windows-1251. Phrase files are read from
+// and written to "Base" under `workDir`. File failures leave as FileError.
+class Dialogue {
+public:
+    Dialogue(std::filesystem::path workDir, Random& random);
+
+    // The reply pipeline for the input line's text (SpeedButton1Click's work). An empty text
+    // does nothing. Throws FileError, leaving the exchange unshown.
+    ExchangeOutcome exchange(const std::string& inputText);
+
+    // One tick of the idle timer (Timer2Timer's work). Returns true when a remark was added.
+    // A failed load of the idle remarks is reported once: the count restarts before the error
+    // leaves, so the next try comes after a whole new silence.
+    bool idleTick();
+
+    // "Новый диалог": empties the view and the transcript; nothing else changes.
+    void newDialog();
+
+    // Loads the knowledge base at `path` into RichEdit2 and returns its record count (lines - 1).
+    int loadKnowledgeBase(const std::string& path);
+
+    // Appends one block to the dialogue log, the exit's work up to closing the window.
+    void appendLogBlock(const std::string& dateText, const std::string& timeText);
+
+    const std::filesystem::path& workDir() const { return workDir_; }
+
+    ConversationState state;
+    ConversationView RichEdit1; // the conversation view
+    LineList RichEdit2;         // working list
+    LineList RichEdit3;         // working list of the phrase lists and of the count on exit
+    LineList RichEdit4;         // the transcript
+    const LineList Memo1;       // the insult list
+    const LineList Memo2;       // the farewell list
+
+private:
+    std::filesystem::path workDir_;
+    Random& random_;
+};
+
+} // namespace quelta

@@ -1,0 +1,56 @@
+#include "LineList.h"
+
+#include "PhraseFile.h"
+
+namespace quelta {
+
+namespace {
+const std::string emptyLine;
+}
+
+void LineList::load(const std::string& path, const std::filesystem::path& workDir) {
+    lines_ = loadPhraseFile(path, workDir);
+}
+
+void LineList::save(const std::string& path, const std::filesystem::path& workDir) const {
+    savePhraseFile(path, lines_, workDir);
+}
+
+const std::string& LineList::line(int index) const {
+    if (index < 0 || index >= count())
+        return emptyLine;
+    return lines_[static_cast<size_t>(index)];
+}
+
+// A lone CR or LF ends a line too, as it does when a file is loaded: a line never holds one.
+void LineList::append(std::string_view text) {
+    size_t start = 0;
+    for (;;) {
+        const size_t brk = text.find_first_of("\r\n", start);
+        if (brk == std::string_view::npos) {
+            lines_.emplace_back(text.substr(start));
+            return;
+        }
+        lines_.emplace_back(text.substr(start, brk - start));
+        start = brk + 1;
+        if (text[brk] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+void LineList::remove(int index) {
+    if (index < 0 || index >= count())
+        return;
+    lines_.erase(lines_.begin() + index);
+}
+
+std::string LineList::text() const {
+    std::string result;
+    for (const auto& l : lines_) {
+        result += l;
+        result += "\r\n";
+    }
+    return result;
+}
+
+} // namespace quelta

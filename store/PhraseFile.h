@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelta {
+
+// "Base" + the platform's folder separator + `name`: the path callers pass for a phrase file.
+std::string phraseFilePath(std::string_view name);
+
+// Loads the lines of the phrase file at `path` (relative to `workDir`; folder and file names
+// matched without regard to letter case). RTF when the content starts with the RTF header
+// group, plain Windows-1251 text otherwise. Throws FileError.
+std::vector<std::string> loadPhraseFile(const std::string& path,
+                                        const std::filesystem::path& workDir = {});
+
+// Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
+// then renamed over it. Throws FileError; on failure the old file is left whole.
+void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
+                    const std::filesystem::path& workDir = {});
+
+} // namespace quelta

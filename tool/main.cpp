@@ -1,0 +1,45 @@
+#include "Commands.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const usage = R"(Usage: quelta-base COMMAND [ARGS]
+
+Looks into and repairs the phrase files of Quelta (RTF in Windows-1251) with UTF-8 text.
+
+Commands:
+  cat FILE            print the lines of a phrase file as UTF-8, one per line
+  import TEXT FILE    write the UTF-8 lines of TEXT as the phrase file FILE
+  chat [DIR]          talk with the Base in DIR (default: the working directory)
+  check [DIR]         check the Base in DIR (default: the working directory)
+  --help              show this help
+)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << usage;
+        return 2;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << usage;
+        return 0;
+    }
+    if (command == "cat")
+        return quelta::tool::runCat(args, std::cout, std::cerr);
+    if (command == "import")
+        return quelta::tool::runImport(args, std::cout, std::cerr);
+    if (command == "chat")
+        return quelta::tool::runChat(args, std::cin, std::cout, std::cerr);
+    if (command == "check")
+        return quelta::tool::runCheck(args, std::cout, std::cerr);
+    std::cerr << "quelta-base: unknown command '" << command << "'\n\n" << usage;
+    return 2;
+}
