@@ -1,6 +1,7 @@
 #include "LineList.h"
 
 #include "PhraseFile.h"
+#include "PlainText.h"
 
 namespace quelta {
 
@@ -24,18 +25,8 @@ const std::string& LineList::line(int index) const {
 
 // A lone CR or LF ends a line too, as it does when a file is loaded: a line never holds one.
 void LineList::append(std::string_view text) {
-    size_t start = 0;
-    for (;;) {
-        const size_t brk = text.find_first_of("\r\n", start);
-        if (brk == std::string_view::npos) {
-            lines_.emplace_back(text.substr(start));
-            return;
-        }
-        lines_.emplace_back(text.substr(start, brk - start));
-        start = brk + 1;
-        if (text[brk] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
+    for (std::string& piece : splitAtLineBreaks(text))
+        lines_.push_back(std::move(piece));
 }
 
 void LineList::remove(int index) {

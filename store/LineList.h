@@ -25,8 +25,8 @@ public:
     int count() const { return static_cast<int>(lines_.size()); }
     // The line at `index`, or the empty text for an index outside the list. Copies nothing.
     const std::string& line(int index) const;
-    // Appends `text`; each CR LF pair (or lone CR or LF) starts a new line, so "x\r\ny\r\n" adds three
-    // lines (the last one empty) and "" adds one empty line.
+    // Appends `text`; each CR LF pair (or lone CR or LF) starts a new line, so "x\r\ny\r\n" adds
+    // three lines (the last one empty) and "" adds one empty line.
     void append(std::string_view text);
     // Removes the line at `index`; an index outside the list changes nothing.
     void remove(int index);

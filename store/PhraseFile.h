@@ -10,6 +10,10 @@ namespace quelta {
 // "Base" + the platform's folder separator + `name`: the path callers pass for a phrase file.
 std::string phraseFilePath(std::string_view name);
 
+// The lines of a phrase file's content: RTF when it starts with the RTF header group, plain
+// Windows-1251 text otherwise. Never fails; linear in the size of the content.
+std::vector<std::string> parsePhraseFileContent(std::string_view content);
+
 // Loads the lines of the phrase file at `path` (relative to `workDir`; folder and file names
 // matched without regard to letter case). RTF when the content starts with the RTF header
 // group, plain Windows-1251 text otherwise. Throws FileError.

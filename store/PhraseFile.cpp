@@ -1,0 +1,70 @@
+#include "PhraseFile.h"
+
+#include "FileError.h"
+#include "PathResolver.h"
+#include "PlainText.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "SafeFile.h"
+
+namespace quelta {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The path as the caller passed it, written with the platform's separator.
+std::string displayPath(const std::string& path) {
+    return fs::path(path).make_preferred().string();
+}
+
+// Where a save of `path` writes: the existing file as found on disk (its letter case; through
+// a symbolic link to the file it points to), or a new file of the given name in the existing
+// folder.
+std::optional<fs::path> saveTarget(const fs::path& path, const fs::path& workDir) {
+    if (auto existing = resolvePathIgnoringCase(path, workDir)) {
+        std::error_code ec;
+        if (fs::is_symlink(*existing, ec)) {
+            const fs::path target = fs::canonical(*existing, ec);
+            if (!ec)
+                return target;
+        }
+        return existing;
+    }
+    const fs::path folder = path.parent_path();
+    auto resolvedFolder = folder.empty() ? std::optional<fs::path>(workDir)
+                                         : resolvePathIgnoringCase(folder, workDir);
+    if (!resolvedFolder)
+        return std::nullopt;
+    return *resolvedFolder / path.filename();
+}
+
+} // namespace
+
+std::string phraseFilePath(std::string_view name) {
+    return "Base" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
+           std::string(name);
+}
+
+std::vector<std::string> parsePhraseFileContent(std::string_view content) {
+    if (isRtfDocument(content))
+        return readRtfLines(content);
+    return splitPlainTextLines(content);
+}
+
+std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path& workDir) {
+    const auto file = resolvePathIgnoringCase(path, workDir);
+    if (!file)
+        throw FileError::cannotOpen(displayPath(path));
+    return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
+}
+
+void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
+                    const fs::path& workDir) {
+    const auto target = saveTarget(path, workDir);
+    if (!target || target->filename().empty())
+        throw FileError::cannotCreate(displayPath(path));
+    replaceFileContents(*target, writeRtfDocument(lines), displayPath(path));
+}
+
+} // namespace quelta

@@ -1,0 +1,44 @@
+#include "Commands.h"
+#include "Cp1251.h"
+#include "FileError.h"
+#include "PhraseFile.h"
+
+#include <ostream>
+
+namespace quelta::tool {
+
+namespace {
+
+const char* const catUsage = R"(Usage: quelta-base cat FILE
+
+Prints the lines of the phrase file FILE (RTF or plain text in Windows-1251) as UTF-8, one per
+line, exactly as Quelta loads them. FILE is matched without regard to letter case.
+)";
+
+} // namespace
+
+int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << catUsage;
+        return 0;
+    }
+    if (args.size() != 1) {
+        err << "quelta-base cat: expected one FILE\n\n" << catUsage;
+        return 2;
+    }
+    try {
+        for (const std::string& line : loadPhraseFile(args[0]))
+            out << cp1251ToUtf8(line) << '\n';
+    } catch (const FileError& e) {
+        err << "quelta-base cat: " << e.what() << '\n';
+        return 1;
+    }
+    out.flush();
+    if (!out) {
+        err << "quelta-base cat: cannot write the output\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace quelta::tool
