@@ -1,0 +1,184 @@
+#include "Cp1251.h"
+#include "PhraseFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> baseFiles = {"Words.Dat",  "W1.Dat",    "W2.Dat",
+                                            "Povtor.Dat", "X.Dat",     "BigString.Dat",
+                                            "Pause.Dat",  "Log.Quelta"};
+
+struct CheckRun {
+    int status = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Runs "quelta-base check ARGS" in `workDir`, as a user at a terminal would.
+CheckRun runCheck(const fs::path& workDir, const std::string& args = "") {
+    const std::string command =
+        "cd '" + workDir.string() + "' && '" QUELTA_BASE_EXE "' check " + args + " 2>&1";
+    CheckRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A working folder of its own per test, holding a Base whose files are written from UTF-8 lines.
+class CheckToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            c = (c == '/') ? '-' : c;
+        dir_ =
+            fs::temp_directory_path() / ("quelta-check-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Base");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::vector<std::string>& utf8Lines) {
+        std::vector<std::string> lines;
+        for (const std::string& line : utf8Lines)
+            lines.push_back(quelta::utf8ToCp1251(line));
+        quelta::savePhraseFile(quelta::phraseFilePath(name), lines, dir_);
+    }
+
+    // Every file present with a header line and one entry; the knowledge base holds
+    // `records` after its header.
+    void writeBase(const std::vector<std::string>& records) {
+        std::vector<std::string> words = {"Заголовок без знака"};
+        words.insert(words.end(), records.begin(), records.end());
+        write("Words.Dat", words);
+        for (std::size_t i = 1; i < baseFiles.size(); ++i)
+            write(baseFiles[i], {"Заголовок.", "Ответ."});
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CheckToolTest, shippedBase_passesTheCheck) {
+    const CheckRun run = runCheck(QUELTA_SOURCE_DIR);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("All is well."), std::string::npos) << run.output;
+}
+
+TEST_F(CheckToolTest, soundBase_isCountedAndPassesInTheWorkingDirectory) {
+    writeBase({
+        "ПРИВЕТ^Здравствуй.;Как дела?;",
+        "КАК ДЕЛА?^", // a key that has not learned an answer yet
+        "^А^x;",      // a key may begin with "^"
+        "А;Б.^Да.;",  // and may hold ";"
+        "КЛЮЧ^а;;б;", // an empty answer is still closed
+    });
+    write("W1.Dat", {"Заголовок?", "Да.", "Нет."});
+
+    const CheckRun run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* expected : {"Words.Dat: 5 records, 7 answers, 1 key still without answers\n",
+                                 "W1.Dat: 3 lines\n", "Log.Quelta: 2 lines\n", "All is well.\n"})
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+}
+
+TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
+    struct Row {
+        std::string line;
+        std::string report;
+    };
+    const std::vector<Row> rows = {
+        {"ПРОСТО ТЕКСТ", "no \"^\" after the first character: \"ПРОСТО ТЕКСТ\""},
+        {"", "no \"^\" after the first character: \"\""},
+        {"^", "no \"^\" after the first character: \"^\""},
+        {"КЛЮЧ^ответ;хвост", "the last answer is not closed by \";\": \"хвост\""},
+        {"КЛЮЧ^ответ", "the last answer is not closed by \";\": \"ответ\""},
+        {"А;Б^В", "the last answer is not closed by \";\": \"В\""},
+    };
+    std::vector<std::string> records = {"ПРИВЕТ^Здравствуй.;"};
+    for (const Row& row : rows)
+        records.push_back(row.line);
+    writeBase(records);
+
+    const CheckRun run = runCheck(dir_, "'" + dir_.string() + "'");
+
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Line 1 is the header and line 2 the sound record.
+        const std::string expected =
+            "Words.Dat line " + std::to_string(i + 3) + ": " + rows[i].report + "\n";
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("line 2:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Words.Dat: 4 records, 2 answers, 0 keys still without answers\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("6 problems found.\n"), std::string::npos) << run.output;
+}
+
+class MissingFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::remove(dir_ / "Base" / GetParam());
+
+    const CheckRun run = runCheck(dir_, ".");
+
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string expected =
+        GetParam() + ": Cannot open file " + quelta::phraseFilePath(GetParam()) + "\n";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+    EXPECT_NE(run.output.find("1 problem found.\n"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBaseFile, MissingFileTest, testing::ValuesIn(baseFiles),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             name.erase(name.find('.'), 1);
+                             return name;
+                         });
+
+TEST_F(CheckToolTest, fileNamesInAnotherLetterCase_areAccepted) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::rename(dir_ / "Base" / "Words.Dat", dir_ / "Base" / "WORDS.DAT");
+    fs::rename(dir_ / "Base", dir_ / "base");
+
+    const CheckRun run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Words.Dat: 1 record, 1 answer,"), std::string::npos) << run.output;
+}
+
+TEST_F(CheckToolTest, folderWithoutBase_failsTheCheck) {
+    fs::remove_all(dir_ / "Base");
+
+    const CheckRun run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("No folder Base in ."), std::string::npos) << run.output;
+}
+
+TEST_F(CheckToolTest, moreThanOneFolder_isAUsageError) {
+    const CheckRun run = runCheck(dir_, "a b");
+
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("Usage: quelta-base check [DIR]"), std::string::npos) << run.output;
+}
+
+} // namespace
