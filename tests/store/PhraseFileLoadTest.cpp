@@ -1,0 +1,102 @@
+#include "FileError.h"
+#include "PhraseFile.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace quelta {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class PhraseFileLoadTest : public test::BaseFolderTest {
+protected:
+    std::string loadError(const std::string& path) {
+        return errorOf([&] { load(path); });
+    }
+};
+
+TEST_F(PhraseFileLoadTest, phraseFilePath_isBaseAndTheName) {
+    EXPECT_EQ(phraseFilePath("X.Dat"), "Base/X.Dat");
+}
+
+TEST_F(PhraseFileLoadTest, plainText_givesItsLines) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"ending in CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"ending in LF", "a\nb\n", {"a", "b"}},
+        {"ending in nothing", "a\r\nb", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"only CR LF", "\r\n", {""}},
+        {"empty file", "", {}},
+        {"empty line before the end", "a\r\n\r\n", {"a", ""}},
+        {"Windows-1251 bytes as they are",
+         "\xCF\xF0\xE8\xE2\xE5\xF2\r\n\x98\xFF", // Привет
+         {"\xCF\xF0\xE8\xE2\xE5\xF2", "\x98\xFF"}},
+        {"RTF code not at the very start is text", " {\\rtf1 a\\par}", {" {\\rtf1 a\\par}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(dir / "Base/W1.Dat", c.content);
+        EXPECT_EQ(load("Base/W1.Dat"), c.lines);
+    }
+}
+
+TEST_F(PhraseFileLoadTest, rtfContent_isReadAsRtf) {
+    test::writeFile(dir / "Base/W1.Dat", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\'e0\\par b\\par}");
+    EXPECT_EQ(load("Base/W1.Dat"), (Lines{"\xE0", "b"}));
+}
+
+TEST_F(PhraseFileLoadTest, names_matchWithoutRegardToCase) {
+    fs::rename(dir / "Base", dir / "base");
+    test::writeFile(dir / "base/Words.dat", "k^a;\n");
+    for (const char* path :
+         {"Base/Words.Dat", "Base/WORDS.DAT", "BASE/words.dat", "base/Words.dat"})
+        EXPECT_EQ(load(path), Lines{"k^a;"}) << path;
+}
+
+TEST_F(PhraseFileLoadTest, exactName_winsOverOtherSpellings) {
+    test::writeFile(dir / "Base/WORDS.DAT", "upper\n");
+    test::writeFile(dir / "Base/Words.Dat", "exact\n");
+    test::writeFile(dir / "Base/words.dat", "lower\n");
+    EXPECT_EQ(load("Base/Words.Dat"), Lines{"exact"});
+    EXPECT_EQ(load("Base/words.dat"), Lines{"lower"});
+}
+
+TEST_F(PhraseFileLoadTest, withoutExactName_theSmallestSpellingWins) {
+    test::writeFile(dir / "Base/words.dat", "lower\n");
+    test::writeFile(dir / "Base/WORDS.DAT", "upper\n");
+    EXPECT_EQ(load("Base/Words.Dat"), Lines{"upper"}); // "WORDS.DAT" < "words.dat" in byte order
+}
+
+TEST_F(PhraseFileLoadTest, relativePath_isTakenFromTheWorkingDirectory) {
+    test::writeFile(dir / "Base/Pause.Dat", "p\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    Lines lines;
+    EXPECT_NO_THROW(lines = loadPhraseFile("base/pause.dat"));
+    fs::current_path(before);
+    EXPECT_EQ(lines, Lines{"p"});
+}
+
+TEST_F(PhraseFileLoadTest, unopenableFile_failsWithCannotOpen) {
+    fs::create_directory(dir / "Base/Folder.Dat");
+    EXPECT_EQ(loadError("Base/Pause.Dat"), "Cannot open file Base/Pause.Dat");
+    EXPECT_EQ(loadError("Base/Folder.Dat"), "Cannot open file Base/Folder.Dat");
+    EXPECT_EQ(loadError("Other/Pause.Dat"), "Cannot open file Other/Pause.Dat");
+    if (::geteuid() != 0) { // root reads any file
+        test::writeFile(dir / "Base/Secret.Dat", "s\n");
+        fs::permissions(dir / "Base/Secret.Dat", fs::perms::none);
+        EXPECT_EQ(loadError("Base/Secret.Dat"), "Cannot open file Base/Secret.Dat");
+    }
+}
+
+} // namespace
+} // namespace quelta

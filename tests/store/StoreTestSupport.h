@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FileError.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelta::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& file, std::string_view content);
+std::string readFile(const std::filesystem::path& file);
+
+// One line holding every byte value but CR and LF, in order.
+std::string everyByteButLineBreaks();
+// One line per byte value but CR and LF.
+std::vector<std::string> oneLinePerByte();
+
+// A test with a working folder of its own that holds an empty folder "Base".
+class BaseFolderTest : public ::testing::Test {
+protected:
+    BaseFolderTest() { std::filesystem::create_directory(dir / "Base"); }
+
+    std::vector<std::string> load(const std::string& path);
+    void save(const std::string& path, const std::vector<std::string>& lines);
+    // The message of the FileError that `operation` throws, or "no error".
+    template <class Operation> static std::string errorOf(Operation operation) {
+        try {
+            operation();
+        } catch (const FileError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+    // The sorted names in `folder`, so that a left-over temporary file shows.
+    static std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
+    TempDir dir;
+};
+
+} // namespace quelta::test
