@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace quelta {
 
@@ -23,8 +24,8 @@ struct ConversationState {
 
 // What the window must do after an exchange.
 struct ExchangeOutcome {
-    bool shown = false;           // the exchange reached the view; the input line is to be cleared
-    bool startFarewell = false;   // the phrase was a farewell: start the closing animation
+    bool shown = false;         // the exchange reached the view; the input line is to be cleared
+    bool startFarewell = false; // the phrase was a farewell: start the closing animation
 };
 
 // The whole dialogue without a window: conversation state, every line list, the reply
@@ -53,6 +54,14 @@ public:
     void appendLogBlock(const std::string& dateText, const std::string& timeText);
 
     const std::filesystem::path& workDir() const { return workDir_; }
+    Random& random() { return random_; }
+
+    // Loads or saves the phrase file "Base" + separator + `name` under workDir into or from
+    // `list`. The error message names the file as `name` is spelled here.
+    void loadBaseFile(LineList& list, std::string_view name);
+    void saveBaseFile(const LineList& list, std::string_view name) const;
+    // A line of `list` drawn at random, line 0 included; the empty text for an empty list.
+    std::string randomLine(const LineList& list);
 
     ConversationState state;
     ConversationView RichEdit1; // the conversation view

@@ -22,8 +22,8 @@ std::int64_t systemMillisecondsOfDay();
 // day in milliseconds, so two reseeds within one clock reading give the same draws.
 class ClockSeededRandom : public Random {
 public:
-    explicit ClockSeededRandom(std::function<std::int64_t()> millisecondsOfDay =
-                                   systemMillisecondsOfDay);
+    explicit ClockSeededRandom(
+        std::function<std::int64_t()> millisecondsOfDay = systemMillisecondsOfDay);
     void reseed() override;
     int below(int n) override;
 

@@ -1,0 +1,34 @@
+#include "Stages.h"
+
+namespace quelta {
+
+namespace {
+const char* const questionList = "W1.Dat";
+const char* const otherList = "W2.Dat";
+} // namespace
+
+bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
+    ConversationState& state = dialogue.state;
+    LineList& list = dialogue.RichEdit3;
+
+    const bool asksQuestion = !UserPhrase.empty() && UserPhrase.back() == '?';
+    dialogue.loadBaseFile(list, asksQuestion ? questionList : otherList);
+    state.LastReply = dialogue.randomLine(list);
+
+    for (int i = 1; i < list.count(); ++i)
+        if (list.line(i) == UserPhrase)
+            return true; // already known: not filed again, but still learned
+
+    if (state.PrevReply.empty())
+        return false;
+
+    // The phrase is filed by what it answered: a reply holding a question anywhere.
+    const bool answeredQuestion = state.PrevReply.find('?') != std::string::npos;
+    const char* const filingList = answeredQuestion ? questionList : otherList;
+    dialogue.loadBaseFile(list, filingList);
+    list.append(UserPhrase);
+    dialogue.saveBaseFile(list, filingList);
+    return true;
+}
+
+} // namespace quelta

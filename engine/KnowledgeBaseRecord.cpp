@@ -1,0 +1,44 @@
+#include "KnowledgeBaseRecord.h"
+
+#include <algorithm>
+
+namespace quelta {
+
+std::optional<std::size_t> recordKeyLength(std::string_view line) {
+    if (line.size() < 2)
+        return std::nullopt;
+    const std::size_t caret = line.find('^', 1);
+    if (caret == std::string_view::npos)
+        return std::nullopt;
+    return caret;
+}
+
+bool recordHasNoAnswers(std::string_view line, std::size_t keyLength) {
+    return keyLength + 1 >= line.size();
+}
+
+int recordSemicolonCount(std::string_view line) {
+    return static_cast<int>(std::count(line.begin(), line.end(), ';'));
+}
+
+std::string recordAnswer(std::string_view line, std::size_t keyLength, int r) {
+    std::size_t separator = keyLength;
+    if (r >= 2) {
+        separator = std::string_view::npos;
+        int seen = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == ';' && ++seen == r - 1) {
+                separator = i;
+                break;
+            }
+        }
+    }
+    if (separator == std::string_view::npos || separator + 1 >= line.size())
+        return {};
+    const std::size_t start = separator + 1;
+    const std::size_t close = line.find(';', start + 1);
+    const std::size_t end = close == std::string_view::npos ? line.size() : close;
+    return std::string(line.substr(start, end - start));
+}
+
+} // namespace quelta

@@ -1,0 +1,67 @@
+#include "KnowledgeBaseRecord.h"
+#include "Stages.h"
+#include "TextForms.h"
+
+#include <optional>
+
+namespace quelta {
+
+namespace {
+
+const char* const knowledgeBase = "Words.Dat";
+
+// The first record from line 1 on whose key equals `key`; lines without a key are passed over.
+std::optional<int> findKey(const LineList& base, const std::string& key) {
+    for (int i = 1; i < base.count(); ++i) {
+        const std::string& line = base.line(i);
+        const auto keyLength = recordKeyLength(line);
+        if (keyLength && std::string_view(line).substr(0, *keyLength) == key)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The record format has no escape: a "^" after the key's first character would end the key
+// early, and a ";" would split the answer. Such phrases are not written where they would read
+// back differently.
+bool canBeKey(const std::string& UserKey) {
+    return UserKey.find('^', 1) == std::string::npos;
+}
+bool canBeAnswer(const std::string& UserPhrase) {
+    return UserPhrase.find(';') == std::string::npos;
+}
+
+} // namespace
+
+void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
+    const ConversationState& state = dialogue.state;
+    LineList& base = dialogue.RichEdit2;
+
+    dialogue.loadBaseFile(base, knowledgeBase);
+    const std::string UserKey = keyForm(UserPhrase);
+
+    // A phrase typed exactly as an existing key teaches nothing.
+    if (findKey(base, state.InputUpper))
+        return;
+
+    if (canBeKey(UserKey)) {
+        base.append(UserKey + "^");
+        dialogue.saveBaseFile(base, knowledgeBase);
+        dialogue.loadBaseFile(base, knowledgeBase);
+    }
+
+    if (state.PrevReplyUpper.empty() || !canBeAnswer(UserPhrase))
+        return;
+    const auto record = findKey(base, state.PrevReplyUpper);
+    if (!record)
+        return;
+
+    // The record gains the answer and moves to the end of the file.
+    dialogue.loadBaseFile(base, knowledgeBase);
+    const std::string extended = base.line(*record) + UserPhrase + ";";
+    base.remove(*record);
+    base.append(extended);
+    dialogue.saveBaseFile(base, knowledgeBase);
+}
+
+} // namespace quelta

@@ -1,0 +1,14 @@
+#include "Stages.h"
+
+namespace quelta {
+
+bool RepeatCheck(Dialogue& dialogue, const std::string& UserPhrase,
+                 const std::string& repeatProbe) {
+    if (UserPhrase != repeatProbe)
+        return false;
+    dialogue.loadBaseFile(dialogue.RichEdit2, "Povtor.Dat");
+    dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
+    return true;
+}
+
+} // namespace quelta

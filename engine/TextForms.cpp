@@ -1,0 +1,49 @@
+#include "TextForms.h"
+
+namespace quelta {
+
+char upperCyrillicChar(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0xE0) // а..я
+        return static_cast<char>(code - 0x20);
+    if (code == 0xB8) // ё
+        return static_cast<char>(0xA8);
+    return c;
+}
+
+std::string UpperCyrillic(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = upperCyrillicChar(c);
+    return result;
+}
+
+std::string displayForm(std::string_view typed) {
+    std::string result(typed);
+    if (result.empty())
+        return result;
+    result.front() = upperCyrillicChar(result.front());
+    switch (result.back()) {
+    case ',':
+        result.back() = '.';
+        break;
+    case '.':
+    case '!':
+    case '?':
+        break;
+    default:
+        result += '.';
+        break;
+    }
+    return result;
+}
+
+std::string matchForm(std::string_view typed) {
+    return UpperCyrillic(typed);
+}
+
+std::string keyForm(std::string_view userPhrase) {
+    return UpperCyrillic(userPhrase);
+}
+
+} // namespace quelta

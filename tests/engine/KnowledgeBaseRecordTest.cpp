@@ -1,0 +1,61 @@
+#include "KnowledgeBaseRecord.h"
+
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace quelta {
+namespace {
+
+using test::cp;
+
+TEST(KnowledgeBaseRecord, key_endsAtTheFirstCaretAfterTheFirstCharacter) {
+    EXPECT_EQ(recordKeyLength(cp("ПРИВЕТ.^Здравствуй.;")), 7u);
+    EXPECT_EQ(recordKeyLength(cp("^А^x;")), 2u); // the key «^А»
+    EXPECT_EQ(recordKeyLength(cp("А;Б.^Да.;")), 4u);
+}
+
+TEST(KnowledgeBaseRecord, lineWithoutCaretAfterItsFirstCharacter_hasNoKey) {
+    for (const char* line : {"", "^", "x", "^x", "plain text", "x;y;"})
+        EXPECT_FALSE(recordKeyLength(line)) << "«" << line << "»";
+}
+
+TEST(KnowledgeBaseRecord, caretAsLastCharacter_meansNoAnswers) {
+    const std::string waiting = cp("КАК ДЕЛА?^");
+    EXPECT_TRUE(recordHasNoAnswers(waiting, *recordKeyLength(waiting)));
+    const std::string answered = cp("КАК ДЕЛА?^;");
+    EXPECT_FALSE(recordHasNoAnswers(answered, *recordKeyLength(answered)));
+}
+
+struct AnswerCase {
+    const char* record;
+    int semicolons;
+    int r;
+    const char* answer;
+};
+
+class AnswerChoiceTable : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerChoiceTable, answerNumber_readsFromItsSeparatorToTheNextSemicolon) {
+    const AnswerCase& c = GetParam();
+    const std::string record = cp(c.record);
+    EXPECT_EQ(recordSemicolonCount(record), c.semicolons);
+    EXPECT_EQ(recordAnswer(record, *recordKeyLength(record), c.r), cp(c.answer))
+        << "record «" << c.record << "», r = " << c.r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, AnswerChoiceTable,
+    testing::Values(AnswerCase{"ПРИВЕТ.^Здравствуй.;Как дела?;", 2, 1, "Здравствуй."},
+                    AnswerCase{"ПРИВЕТ.^Здравствуй.;Как дела?;", 2, 2, "Как дела?"},
+                    // the key's own ";" is a separator too
+                    AnswerCase{"А;Б.^Да.;", 2, 1, "Да."}, AnswerCase{"А;Б.^Да.;", 2, 2, "Б.^Да."},
+                    // the character after the separator is taken even when it is a ";"
+                    AnswerCase{"КЛЮЧ^а;;б;", 3, 1, "а"}, AnswerCase{"КЛЮЧ^а;;б;", 3, 2, ";б"},
+                    AnswerCase{"КЛЮЧ^а;;б;", 3, 3, "б"}, AnswerCase{"^А^x;", 1, 1, "x"},
+                    // an answer that no ";" closes ends at the end of the line
+                    AnswerCase{"КЛЮЧ^хвост", 0, 1, "хвост"}, AnswerCase{"КЛЮЧ^а;хвост", 1, 1, "а"},
+                    AnswerCase{"КЛЮЧ^а;;", 2, 2, ";"}));
+
+} // namespace
+} // namespace quelta
