@@ -1,0 +1,205 @@
+// Talks with "quelta-base chat" through a pipe, as a user's script does, on a Base of its own.
+// Every phrase file that a reply is drawn from either holds one line or is not drawn from, so
+// each reply is known in advance whatever the clock seeds.
+#include "Cp1251.h"
+#include "PhraseFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct Talk {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+Lines splitLines(const std::string& text) {
+    Lines lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class ChatTool : public testing::Test {
+protected:
+    ChatTool() {
+        std::string pattern = (fs::temp_directory_path() / "quelta-chat-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        home = pattern;
+        fs::create_directory(home / "Base");
+        write("Words.Dat", {"Ключи и ответы", "КАК ДЕЛА?^Хорошо.;", "ХОРОШО.^"});
+        write("W1.Dat", {"Что-что?"});
+        write("W2.Dat", {"Ну-ну."});
+        write("Povtor.Dat", {"Ты это уже говорил."});
+        write("X.Dat", {"Не груби."});
+        write("BigString.Dat", {"Как много букв."});
+        write("Pause.Dat", {"Ну что молчишь?"});
+        write("Log.Quelta", {"Журнал"});
+    }
+    ~ChatTool() override {
+        std::error_code ignored;
+        fs::permissions(home / "Base/Log.Quelta", fs::perms::owner_write, fs::perm_options::add,
+                        ignored);
+        fs::remove_all(home, ignored);
+    }
+
+    void write(const std::string& name, const Lines& utf8Lines) const {
+        Lines lines;
+        for (const auto& line : utf8Lines)
+            lines.push_back(quelta::utf8ToCp1251(line));
+        quelta::savePhraseFile("Base/" + name, lines, home);
+    }
+
+    // Runs quelta-base in `folder` (the test's home by default) under the C locale, with
+    // `input` piped to it.
+    Talk run(const std::string& arguments, const std::string& input,
+             const fs::path& folder = {}) const {
+        std::ofstream(home / "input", std::ios::binary) << input;
+        const fs::path where = folder.empty() ? home : folder;
+        const std::string command = "cd '" + where.string() + "' && LC_ALL=C '" + QUELTA_BASE_EXE +
+                                    "' " + arguments + " <'" + (home / "input").string() + "' >'" +
+                                    (home / "output").string() + "' 2>'" +
+                                    (home / "errors").string() + "'";
+        const int status = std::system(command.c_str());
+        Talk talk;
+        talk.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        talk.out = contentOf(home / "output");
+        talk.err = contentOf(home / "errors");
+        return talk;
+    }
+    Talk chat(const std::string& input) const { return run("chat", input); }
+
+    // What "quelta-base cat" shows of a phrase file.
+    Lines cat(const std::string& name) const { return splitLines(run("cat Base/" + name, "").out); }
+
+    // The lines of the last block of the dialogue log, from its empty first line.
+    Lines lastLogBlock() const {
+        const Lines log = cat("Log.Quelta");
+        auto start = log.end();
+        for (auto it = log.begin(); it != log.end(); ++it)
+            if (it->empty())
+                start = it;
+        return Lines(start, log.end());
+    }
+
+    fs::path home;
+};
+
+TEST_F(ChatTool, talk_learnsAnAnswerThatALaterPhraseGets_andEndsWithAFarewell) {
+    const Talk talk = chat("как дела?\n"
+                           "а у тебя\n"
+                           "хорошо.\n"
+                           "пока\n"
+                           "это уже не сказано\n");
+
+    EXPECT_EQ(talk.status, 0) << talk.err;
+    EXPECT_EQ(talk.err, "");
+    const Lines replies = splitLines(talk.out);
+    ASSERT_EQ(replies.size(), 4u) << talk.out;
+    EXPECT_EQ(replies[0], "Хорошо.");   // from the knowledge base
+    EXPECT_EQ(replies[1], "Ну-ну.");    // from W2.Dat; the phrase is learned
+    EXPECT_EQ(replies[2], "А у тебя."); // the answer just learned
+    EXPECT_TRUE(replies[3] == "Ну-ну." || replies[3] == "А у тебя.") << replies[3];
+
+    EXPECT_EQ(cat("Words.Dat"), (Lines{"Ключи и ответы", "КАК ДЕЛА?^Хорошо.;", "ХОРОШО.^А у тебя.;",
+                                       "ПОКА.^", "А У ТЕБЯ.^Пока.;"}));
+    EXPECT_EQ(cat("W2.Dat"), (Lines{"Ну-ну.", "А у тебя.", "Пока."}));
+    EXPECT_EQ(cat("W1.Dat"), (Lines{"Что-что?"}));
+
+    const Lines block = lastLogBlock();
+    ASSERT_EQ(block.size(), 15u) << talk.out;
+    EXPECT_EQ(block[1], std::string(80, '-'));
+    EXPECT_EQ(block[5], "//Загружено фраз выученных программой: 4");
+    EXPECT_EQ(Lines(block.begin() + 6, block.begin() + 8),
+              (Lines{"USER:     Как дела?", "CPU:     Хорошо."}));
+    EXPECT_EQ(block[12], "USER:     Пока.");
+    EXPECT_EQ(block[14], std::string(53, '='));
+}
+
+TEST_F(ChatTool, endOfInput_writesTheLogBlockWithTheLocalesDateAndTime) {
+    const Talk talk = chat("как дела?");
+
+    EXPECT_EQ(talk.status, 0) << talk.err;
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+    const Lines block = lastLogBlock();
+    ASSERT_EQ(block.size(), 9u);
+    // The C locale writes its short date as MM/DD/YY and its long time as HH:MM:SS.
+    EXPECT_TRUE(std::regex_match(
+        block[3],
+        std::regex(" {22}Дата - \\d\\d/\\d\\d/\\d\\d   \\|   Время -\\d\\d:\\d\\d:\\d\\d")))
+        << block[3];
+    EXPECT_EQ(block[2], std::string(22, ' ') + std::string(30, '_'));
+    EXPECT_EQ(block[4], std::string(22, ' ') + std::string(30, '~'));
+    EXPECT_EQ(cat("Log.Quelta").front(), "Журнал");
+}
+
+TEST_F(ChatTool, emptyLines_sayNothing_andLineEndsAndAByteOrderMarkAreTakenOff) {
+    const Talk talk = chat("\xEF\xBB\xBF\n\r\nкак дела?\r\n\n");
+    EXPECT_EQ(talk.status, 0) << talk.err;
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+    EXPECT_EQ(lastLogBlock().size(), 9u); // one exchange in the transcript
+}
+
+TEST_F(ChatTool, lineThatCannotBeSaid_isReportedAndTheTalkGoesOn) {
+    fs::remove(home / "Base/Povtor.Dat");
+    const Talk talk = chat("как дела?\n"
+                           "Как дела?\n"                  // a repeat: Povtor.Dat is missing
+                           "日本\n"                       // no Windows-1251 code
+                           + std::string(256, 'a') + "\n" // longer than the input line
+                           + "хорошо.\n");
+
+    EXPECT_EQ(talk.status, 1);
+    EXPECT_EQ(talk.out, "Хорошо.\nНу-ну.\n");
+    EXPECT_EQ(talk.err, "quelta-base chat: line 2: Cannot open file Base/Povtor.Dat\n"
+                        "quelta-base chat: line 3: not said: character U+65E5 at position 1 has "
+                        "no Windows-1251 code\n"
+                        "quelta-base chat: line 4: not said: the phrase has 256 characters, the "
+                        "input line holds at most 255\n");
+    // The failed repeat was not shown, so the transcript holds the two exchanges said.
+    const Lines block = lastLogBlock();
+    ASSERT_EQ(block.size(), 11u);
+    EXPECT_EQ(block[8], "USER:     Хорошо.");
+}
+
+TEST_F(ChatTool, missingDialogueLog_isReported) {
+    fs::remove(home / "Base/Log.Quelta");
+    const Talk talk = chat("как дела?\n");
+    EXPECT_EQ(talk.status, 1);
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+    EXPECT_EQ(talk.err, "quelta-base chat: the dialogue log was not written: Cannot open file "
+                        "Base/Log.Quelta\n");
+}
+
+TEST_F(ChatTool, folderArgument_namesTheBaseToTalkWith) {
+    const fs::path elsewhere = home / "elsewhere";
+    fs::create_directory(elsewhere);
+    const Talk talk = run("chat '" + home.string() + "'", "как дела?\n", elsewhere);
+    EXPECT_EQ(talk.status, 0) << talk.err;
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+
+    const Talk missing = run("chat '" + (home / "nowhere").string() + "'", "как дела?\n");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("no folder"), std::string::npos) << missing.err;
+}
+
+} // namespace
