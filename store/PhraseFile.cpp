@@ -64,7 +64,9 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     const auto target = saveTarget(path, workDir);
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
-    replaceFileContents(*target, writeRtfDocument(lines), displayPath(path));
+    replaceFileContents(
+        *target, [&lines](const ChunkWriter& write) { return writeRtfDocument(lines, write); },
+        displayPath(path));
 }
 
 } // namespace quelta

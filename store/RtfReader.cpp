@@ -64,14 +64,21 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+constexpr std::array<int8_t, 256> makeHexValues() {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = static_cast<int8_t>(10 + i);
+        values['A' + i] = static_cast<int8_t>(10 + i);
+    }
+    return values;
+}
+constexpr std::array<int8_t, 256> hexValues = makeHexValues();
+
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hexValues[static_cast<unsigned char>(c)];
 }
 
 class RtfParser {
@@ -96,13 +103,15 @@ public:
                 closeGroup();
                 break;
             case ByteClass::Backslash:
-                ++p_;
-                takeControl();
+                if (!takePlainHexEscape()) {
+                    ++p_;
+                    takeControl();
+                }
                 break;
             }
         }
         if (!line_.empty())
-            lines_.push_back(std::move(line_));
+            lines_.push_back(line_);
         return std::move(lines_);
     }
 
@@ -161,7 +170,7 @@ private:
             --fallbackLeft_;
             return;
         }
-        lines_.push_back(std::move(line_));
+        lines_.push_back(line_); // a copy of exact size; line_ keeps its room for the next line
         line_.clear();
     }
 
@@ -203,6 +212,24 @@ private:
                 --fallbackLeft_;
             break;
         }
+    }
+
+    // The common case of a \'hh escape in document text, taken in one step; false when the
+    // escape needs the general path.
+    bool takePlainHexEscape() {
+        if (end_ - p_ < 4 || p_[1] != '\'' || state_.dropText || fallbackLeft_ > 0)
+            return false;
+        const int high = hexValue(p_[2]);
+        const int low = hexValue(p_[3]);
+        if (high < 0 || low < 0)
+            return false;
+        const char c = static_cast<char>(high * 16 + low);
+        if (c == '\r' || c == '\n')
+            return false;
+        line_ += c;
+        ignorableNext_ = false;
+        p_ += 4;
+        return true;
     }
 
     void takeHexEscape() {

@@ -42,33 +42,64 @@ constexpr std::array<Escape, 256> makeEscapes() {
 }
 constexpr std::array<Escape, 256> escapes = makeEscapes();
 
+// Collects the document in a buffer of fixed size and hands it on whenever it is nearly full.
+class ChunkBuffer {
+public:
+    explicit ChunkBuffer(const ChunkWriter& write) : write_(write), buffer_(capacity, '\0') {}
+
+    bool put(std::string_view s) {
+        if (s.size() > room() && !flush())
+            return false;
+        std::memcpy(buffer_.data() + used_, s.data(), s.size());
+        used_ += s.size();
+        return true;
+    }
+
+    bool putLine(const std::string& line) {
+        for (const char c : line) {
+            if (room() < sizeof(Escape::bytes) && !flush())
+                return false;
+            const Escape& e = escapes[static_cast<unsigned char>(c)];
+            std::memcpy(buffer_.data() + used_, e.bytes.data(), e.bytes.size()); // fixed size
+            used_ += e.size;
+        }
+        return put(paragraphMark);
+    }
+
+    bool flush() {
+        const bool ok = used_ == 0 || write_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    static constexpr size_t capacity = 1 << 20;
+    size_t room() const { return capacity - used_; }
+
+    const ChunkWriter& write_;
+    std::string buffer_;
+    size_t used_ = 0;
+};
+
 } // namespace
 
-std::string writeRtfDocument(const std::vector<std::string>& lines) {
-    size_t size = header.size() + footer.size() + lines.size() * paragraphMark.size();
+bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write) {
+    ChunkBuffer out(write);
+    if (!out.put(header))
+        return false;
     for (const auto& line : lines)
-        for (const char c : line)
-            size += escapes[static_cast<unsigned char>(c)].size;
+        if (!out.putLine(line))
+            return false;
+    return out.put(footer) && out.flush();
+}
 
-    std::string out(size, '\0');
-    char* p = out.data();
-    const auto put = [&p](std::string_view s) {
-        std::memcpy(p, s.data(), s.size());
-        p += s.size();
-    };
-    put(header);
-    for (const auto& line : lines) {
-        for (const char c : line) {
-            const Escape& e = escapes[static_cast<unsigned char>(c)];
-            std::memcpy(p, e.bytes.data(),
-                        e.bytes.size()); // a fixed 6 bytes is faster; a paragraph mark always
-                                         // follows, so they fit
-            p += e.size;
-        }
-        put(paragraphMark);
-    }
-    put(footer);
-    return out;
+std::string writeRtfDocument(const std::vector<std::string>& lines) {
+    std::string document;
+    writeRtfDocument(lines, [&document](std::string_view chunk) {
+        document += chunk;
+        return true;
+    });
+    return document;
 }
 
 } // namespace quelta

@@ -136,10 +136,12 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
 
     std::string content(static_cast<size_t>(info.st_size), '\0');
     size_t filled = 0;
+    char probe[4096]; // the file may have grown since it was measured
     for (;;) {
-        if (filled == content.size())
-            content.resize(content.size() + 65536); // the file grew while being read
-        const ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
+        const bool full = filled == content.size();
+        char* target = full ? probe : content.data() + filled;
+        const size_t room = full ? sizeof probe : content.size() - filled;
+        const ssize_t n = ::read(fd.get(), target, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -147,13 +149,15 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
         }
         if (n == 0)
             break;
+        if (full)
+            content.append(probe, static_cast<size_t>(n));
         filled += static_cast<size_t>(n);
     }
     content.resize(filled);
     return content;
 }
 
-void replaceFileContents(const fs::path& file, std::string_view content,
+void replaceFileContents(const fs::path& file, const ContentProducer& produce,
                          const std::string& displayPath) {
     mode_t mode = 0666; // a new file: the umask applies
     std::optional<struct stat> existing;
@@ -176,7 +180,8 @@ void replaceFileContents(const fs::path& file, std::string_view content,
         if (::geteuid() == 0)
             (void)::fchown(temp.fd(), existing->st_uid, existing->st_gid);
     }
-    if (!writeAll(temp.fd(), content) || ::fsync(temp.fd()) != 0)
+    const int fd = temp.fd();
+    if (!produce([fd](std::string_view chunk) { return writeAll(fd, chunk); }) || ::fsync(fd) != 0)
         throw FileError::failedToSave();
     if (!temp.renameTo(file))
         throw FileError::cannotCreate(displayPath);

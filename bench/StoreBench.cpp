@@ -1,0 +1,157 @@
+// Load and save of a 100,000-record knowledge base against their floors: reading the same file
+// into memory and splitting it at line ends; writing the same bytes to a new file the way the
+// save does (temporary file, flush to disk, rename).
+#include "KnowledgeBaseGenerator.h"
+#include "PhraseFile.h"
+#include "RtfWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated Base, made once per run in a temporary folder and removed at the end.
+struct Fixture {
+    fs::path dir;
+    fs::path wordsFile;
+    std::vector<std::string> lines;
+    std::string rtf;
+
+    Fixture() {
+        std::string pattern = (fs::temp_directory_path() / "quelta-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        dir = pattern;
+        wordsFile = quelta::bench::writeKnowledgeBase(dir);
+        lines = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), dir);
+        rtf = quelta::writeRtfDocument(lines);
+    }
+    ~Fixture() { fs::remove_all(dir); }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void Load(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        auto lines = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), f.dir);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
+void LoadFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        const int fd = ::open(f.wordsFile.c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        std::string content(static_cast<size_t>(info.st_size), '\0');
+        size_t filled = 0;
+        for (ssize_t n; filled < content.size() &&
+                        (n = ::read(fd, content.data() + filled, content.size() - filled)) > 0;)
+            filled += static_cast<size_t>(n);
+        ::close(fd);
+        std::vector<std::string> lines;
+        for (size_t start = 0; start < content.size();) {
+            const void* hit = std::memchr(content.data() + start, '\n', content.size() - start);
+            const size_t end =
+                hit ? static_cast<size_t>(static_cast<const char*>(hit) - content.data())
+                    : content.size();
+            lines.emplace_back(content, start, end - start);
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
+void Save(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        quelta::savePhraseFile(quelta::phraseFilePath("Words.Dat"), f.lines, f.dir);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));
+}
+
+void SaveFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    const fs::path temp = f.dir / "Base" / ".floor.tmp";
+    const fs::path target = f.dir / "Base" / "Floor.Dat";
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (size_t done = 0; done < f.rtf.size();) {
+            const ssize_t n = ::write(fd, f.rtf.data() + done, f.rtf.size() - done);
+            if (n <= 0)
+                std::abort();
+            done += static_cast<size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(temp.c_str(), target.c_str());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));
+}
+
+// Wall time, the median of five runs: the machine may be busy with other work.
+#define STORE_BENCHMARK(name)                                                                      \
+    BENCHMARK(name)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ReportAggregatesOnly(true)
+STORE_BENCHMARK(Load);
+STORE_BENCHMARK(LoadFloor);
+STORE_BENCHMARK(Save);
+STORE_BENCHMARK(SaveFloor);
+
+// Keeps the median time per iteration of each benchmark, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                seconds_[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints "<name>/floor" and returns false when it is above `limit`.
+    bool checkRatio(const std::string& name, const std::string& floor, double limit) {
+        if (!seconds_.count(name) || !seconds_.count(floor))
+            return true;
+        const double ratio = seconds_[name] / seconds_[floor];
+        std::printf("%s / %s = %.2f (limit %.0f)\n", name.c_str(), floor.c_str(), ratio, limit);
+        return ratio <= limit;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    std::printf("Knowledge base: %zu lines, %.1f MB as RTF\n", fixture().lines.size(),
+                static_cast<double>(fixture().rtf.size()) / 1e6);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool loadOk = reporter.checkRatio("Load", "LoadFloor", 5);
+    const bool saveOk = reporter.checkRatio("Save", "SaveFloor", 5);
+    benchmark::Shutdown();
+    return loadOk && saveOk ? 0 : 1;
+}
