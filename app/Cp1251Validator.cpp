@@ -1,0 +1,32 @@
+#include "Cp1251Validator.h"
+
+#include "TextEdge.h"
+
+bool Cp1251Validator::isAllowed(char32_t codePoint) {
+    const bool control = codePoint < 0x20 || codePoint == 0x7F || codePoint == 0x98;
+    return !control && quelta::edge::hasCp1251(codePoint);
+}
+
+QValidator::State Cp1251Validator::validate(QString& input, int& pos) const {
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (qsizetype i = 0; i < input.size();) {
+        const bool pair = input.at(i).isHighSurrogate() && i + 1 < input.size() &&
+                          input.at(i + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const char32_t codePoint =
+            pair ? QChar::surrogateToUcs4(input.at(i), input.at(i + 1)) : input.at(i).unicode();
+        if (isAllowed(codePoint)) {
+            kept.append(input.mid(i, width));
+            if (i < pos)
+                ++keptPos;
+        }
+        i += width;
+    }
+    if (kept.size() != input.size()) {
+        input = kept;
+        pos = keptPos;
+    }
+    return Acceptable;
+}

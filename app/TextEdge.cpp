@@ -1,0 +1,38 @@
+#include "TextEdge.h"
+
+#include "Cp1251.h"
+
+#include <QList>
+
+namespace quelta::edge {
+
+QString fromCp1251(std::string_view text) {
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (const char byte : text) {
+        // Every Windows-1251 character lies in the Basic Multilingual Plane.
+        result.append(
+            QChar(static_cast<char16_t>(cp1251ToUnicode(static_cast<unsigned char>(byte)))));
+    }
+    return result;
+}
+
+std::string toCp1251(const QString& text) {
+    std::string result;
+    result.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t codePoint : text.toUcs4()) {
+        const auto byte = unicodeToCp1251(codePoint);
+        result.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return result;
+}
+
+QString errorBoxText(const QString& message) {
+    return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
+}
+
+bool hasCp1251(char32_t codePoint) {
+    return unicodeToCp1251(codePoint).has_value();
+}
+
+} // namespace quelta::edge

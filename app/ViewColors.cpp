@@ -1,0 +1,14 @@
+#include "ViewColors.h"
+
+#include "Colors.h"
+
+namespace quelta::edge {
+
+QColor viewColor(int colorIndex) {
+    const auto rgb = colorOfIndex(colorIndex);
+    if (!rgb)
+        return QColor(Qt::black);
+    return QColor(rgb->red, rgb->green, rgb->blue);
+}
+
+} // namespace quelta::edge

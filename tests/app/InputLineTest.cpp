@@ -1,0 +1,52 @@
+#include "Cp1251Validator.h"
+#include "FormFixture.h"
+#include "TextEdge.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+namespace quelta::apptest {
+namespace {
+
+class InputLineTest : public FormFixture {};
+
+TEST_F(InputLineTest, typedCharactersOutsideTheCodePage_doNotEnter) {
+    pressKeys(form->Edit1, QStringLiteral("ёж€ — 中文😀№ok"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("ёж€ — №ok"));
+}
+
+TEST_F(InputLineTest, pastedTextKeepsOnlyWhatTheCodePageHas) {
+    form->Edit1->setText(QStringLiteral("<>"));
+    form->Edit1->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("при😀вет\r\nмир ǅ"));
+    form->Edit1->paste();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("<приветмир >"));
+    EXPECT_EQ(form->Edit1->cursorPosition(), 11);
+}
+
+TEST_F(InputLineTest, holdsAtMost255Characters) {
+    form->Edit1->setText(QString(300, QChar(u'я')));
+    EXPECT_EQ(form->Edit1->text().size(), 255);
+}
+
+TEST_F(InputLineTest, everyAllowedCharacterSurvivesTheTripToThePhraseFiles) {
+    QString all;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (Cp1251Validator::isAllowed(c))
+            all.append(QChar(static_cast<char16_t>(c)));
+    // Every byte but the control codes and the code page's one gap.
+    EXPECT_EQ(all.size(), 256 - 32 - 1 - 1);
+    EXPECT_EQ(edge::fromCp1251(edge::toCp1251(all)), all);
+}
+
+TEST(ErrorBoxText, addsAFullStopUnlessTheMessageEndsInOne) {
+    EXPECT_EQ(edge::errorBoxText(QStringLiteral("Cannot open file Base/X.Dat")),
+              QStringLiteral("Cannot open file Base/X.Dat."));
+    EXPECT_EQ(edge::errorBoxText(QStringLiteral("Stopped.")), QStringLiteral("Stopped."));
+    EXPECT_EQ(edge::errorBoxText(QStringLiteral("Really?")), QStringLiteral("Really?."));
+}
+
+} // namespace
+} // namespace quelta::apptest
