@@ -1,5 +1,6 @@
 #include "RtfWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -45,11 +46,17 @@ constexpr std::array<Escape, 256> escapes = makeEscapes();
 // Collects the document in a buffer of fixed size and hands it on whenever it is nearly full.
 class ChunkBuffer {
 public:
-    explicit ChunkBuffer(const ChunkWriter& write) : write_(write), buffer_(capacity, '\0') {}
+    // `expectedSize` bounds the document's size, so that a small document takes a small buffer.
+    ChunkBuffer(const ChunkWriter& write, size_t expectedSize)
+        : write_(write), capacity_(std::min(expectedSize, maxCapacity)), buffer_(capacity_, '\0') {}
 
     bool put(std::string_view s) {
-        if (s.size() > room() && !flush())
-            return false;
+        if (s.size() > room()) {
+            if (!flush())
+                return false;
+            if (s.size() > capacity_)
+                return write_(s);
+        }
         std::memcpy(buffer_.data() + used_, s.data(), s.size());
         used_ += s.size();
         return true;
@@ -73,10 +80,11 @@ public:
     }
 
 private:
-    static constexpr size_t capacity = 1 << 20;
-    size_t room() const { return capacity - used_; }
+    static constexpr size_t maxCapacity = 1 << 20;
+    size_t room() const { return capacity_ - used_; }
 
     const ChunkWriter& write_;
+    size_t capacity_;
     std::string buffer_;
     size_t used_ = 0;
 };
@@ -84,7 +92,10 @@ private:
 } // namespace
 
 bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write) {
-    ChunkBuffer out(write);
+    size_t expectedSize = header.size() + footer.size() + sizeof(Escape::bytes);
+    for (const auto& line : lines)
+        expectedSize += line.size() * sizeof(Escape::bytes) + paragraphMark.size();
+    ChunkBuffer out(write, expectedSize);
     if (!out.put(header))
         return false;
     for (const auto& line : lines)
