@@ -23,8 +23,8 @@ std::int64_t systemMillisecondsOfDay() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    // The dialogue runs on one thread, so the shared result of localtime is safe here.
+    const std::tm local = *std::localtime(&seconds);
     const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     return ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1000LL + millis;
 }
