@@ -25,9 +25,10 @@ TEST_P(RtfFixturesTest, loadsAsItsExpectedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, RtfFixturesTest,
-                         ::testing::Values("libreoffice-writer", "libreoffice-resaved", "pandoc",
-                                           "richedit-1251", "richedit-unclosed-last",
-                                           "wordprocessor", "damaged-truncated", "damaged-braces"),
+                         ::testing::Values("libreoffice-writer", "libreoffice-resaved",
+                                           "libreoffice-formatted", "pandoc", "richedit-1251",
+                                           "richedit-unclosed-last", "wordprocessor",
+                                           "damaged-truncated", "damaged-braces"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
