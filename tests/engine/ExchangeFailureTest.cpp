@@ -29,6 +29,10 @@ struct FailureCase {
     std::vector<std::string> wordsAfter;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExchangeFailure : public DialogueTest, public testing::WithParamInterface<FailureCase> {
 protected:
     ExchangeFailure() {

@@ -142,6 +142,10 @@ struct InsultCase {
     bool insult;
 };
 
+void PrintTo(const InsultCase& c, std::ostream* os) {
+    *os << "«" << c.typed << "»";
+}
+
 class InsultFilterTable : public DialogueTest, public testing::WithParamInterface<InsultCase> {};
 
 TEST_P(InsultFilterTable, phraseWithAnInsultWord_isAnsweredFromTheInsultList) {
@@ -191,6 +195,10 @@ struct LongPhraseCase {
     bool longAnswer;
 };
 
+void PrintTo(const LongPhraseCase& c, std::ostream* os) {
+    *os << c.typedLength << " letters typed, d = " << c.d;
+}
+
 class LongPhraseTable : public DialogueTest, public testing::WithParamInterface<LongPhraseCase> {};
 
 TEST_P(LongPhraseTable, displayFormOf110OrMore_getsALongPhraseAnswerForFourDrawsInSix) {
@@ -231,6 +239,10 @@ struct LookupCase {
     std::vector<int> draws;
     const char* reply; // nullptr: a miss, answered from W2.Dat's header line
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LookupTable : public DialogueTest, public testing::WithParamInterface<LookupCase> {};
 
@@ -363,6 +375,10 @@ struct FarewellCase {
     const char* typed;
     bool farewell;
 };
+
+void PrintTo(const FarewellCase& c, std::ostream* os) {
+    *os << "«" << c.typed << "»";
+}
 
 class FarewellTable : public DialogueTest, public testing::WithParamInterface<FarewellCase> {};
 

@@ -34,6 +34,10 @@ struct AnswerCase {
     const char* answer;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << "«" << c.record << "», r = " << c.r;
+}
+
 class AnswerChoiceTable : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(AnswerChoiceTable, answerNumber_readsFromItsSeparatorToTheNextSemicolon) {

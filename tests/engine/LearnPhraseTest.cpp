@@ -21,6 +21,10 @@ struct LearnCase {
     std::vector<std::string> wordsAfter;
 };
 
+void PrintTo(const LearnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LearnPhraseTable : public DialogueTest, public testing::WithParamInterface<LearnCase> {};
 
 TEST_P(LearnPhraseTable, learning_writesTheKnowledgeBaseAsExpected) {

@@ -15,6 +15,10 @@ struct ScanCase {
     bool found;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << "«" << c.text << "» with «" << c.word << "»";
+}
+
 class PhraseScanTable : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(PhraseScanTable, findsWordOnlyByASingleForwardPass) {

@@ -83,6 +83,10 @@ struct ExitFailure {
     std::string message;
 };
 
+void PrintTo(const ExitFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DialogueLogFailure : public DialogueLog, public testing::WithParamInterface<ExitFailure> {};
 
 TEST_P(DialogueLogFailure, failingExit_leavesTheLogAsItWas) {

@@ -16,6 +16,10 @@ struct FormsCase {
     const char* userKey;
 };
 
+void PrintTo(const FormsCase& c, std::ostream* os) {
+    *os << "«" << c.typed << "»";
+}
+
 class TextFormsTable : public testing::TestWithParam<FormsCase> {};
 
 TEST_P(TextFormsTable, typedText_givesDisplayMatchAndKeyForms) {
