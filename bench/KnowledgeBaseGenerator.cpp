@@ -39,8 +39,10 @@ public:
     std::string phrase(uint32_t words) {
         std::string p = word();
         p[0] = upper(p[0]);
-        for (uint32_t i = 1; i < words; ++i)
-            p += " " + word();
+        for (uint32_t i = 1; i < words; ++i) {
+            p += ' ';
+            p += word();
+        }
         return p;
     }
 
