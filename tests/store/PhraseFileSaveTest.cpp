@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,43 @@ using Lines = std::vector<std::string>;
 
 class PhraseFileSaveTest : public test::BaseFolderTest {
 protected:
+    // Runs `operation` in a child process, first calling `prepare` there; gives what it returns.
+    static std::string runInChild(const std::function<void()>& prepare,
+                                  const std::function<std::string()>& operation) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            prepare();
+            const std::string result = operation();
+            (void)!::write(pipeFds[1], result.data(), result.size());
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        std::string result;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            result.append(buffer, static_cast<size_t>(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return result;
+    }
+
+    static std::string runAsUnprivilegedUser(const std::function<std::string()>& operation) {
+        if (::geteuid() != 0)
+            return operation();
+        return runInChild(
+            [] {
+                const uid_t nobody = 65534;
+                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                    ::_exit(1);
+            },
+            operation);
+    }
+
     std::string saveError(const std::string& path, const Lines& lines) {
         return errorOf([&] { save(path, lines); });
     }
@@ -83,14 +121,33 @@ TEST_F(PhraseFileSaveTest, unwritableTarget_failsWithCannotCreateAndChangesNothi
     EXPECT_EQ(namesIn(dir / "Base"), (std::vector<std::string>{"Folder.Dat", "X.Dat"}));
 }
 
+// Root writes into any folder, so as root the save runs in a child process as "nobody".
 TEST_F(PhraseFileSaveTest, unwritableFolder_failsWithCannotCreate) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     test::writeFile(dir / "Base/X.Dat", "old\n");
+    fs::permissions(dir.path(), fs::perms(0755));
     fs::permissions(dir / "Base", fs::perms(0555));
-    EXPECT_EQ(saveError("Base/X.Dat", {"new"}), "Cannot create file Base/X.Dat");
+    fs::permissions(dir / "Base/X.Dat", fs::perms(0666));
+    const std::string message =
+        runAsUnprivilegedUser([&] { return saveError("Base/X.Dat", {"new"}); });
     fs::permissions(dir / "Base", fs::perms(0755));
+    EXPECT_EQ(message, "Cannot create file Base/X.Dat");
     EXPECT_EQ(test::readFile(dir / "Base/X.Dat"), "old\n");
+    EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"X.Dat"});
+}
+
+// The rename would replace a file that its user may not write; the save must not.
+TEST_F(PhraseFileSaveTest, fileOfAnotherUser_failsWithCannotCreate) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a file that another user then saves";
+    test::writeFile(dir / "Base/X.Dat", "old\n");
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir / "Base", fs::perms(0777));
+    fs::permissions(dir / "Base/X.Dat", fs::perms(0644));
+    const std::string message =
+        runAsUnprivilegedUser([&] { return saveError("Base/X.Dat", {"new"}); });
+    EXPECT_EQ(message, "Cannot create file Base/X.Dat");
+    EXPECT_EQ(test::readFile(dir / "Base/X.Dat"), "old\n");
+    EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"X.Dat"});
 }
 
 TEST_F(PhraseFileSaveTest, leftoverOfAKilledSave_isCleanedUp) {
@@ -105,27 +162,13 @@ TEST_F(PhraseFileSaveTest, failingWrite_failsWithFailedToSaveAndKeepsTheOldFile)
     test::writeFile(dir / "Base/Words.Dat", "old\n");
     const Lines big(10000, std::string(100, 'x'));
 
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string message = saveError("Base/Words.Dat", big);
-        (void)!::write(pipeFds[1], message.data(), message.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string message;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const std::string message = runInChild(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        },
+        [&] { return saveError("Base/Words.Dat", big); });
 
     EXPECT_EQ(message, "Failed to Save Stream");
     EXPECT_EQ(test::readFile(dir / "Base/Words.Dat"), "old\n");
