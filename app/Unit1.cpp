@@ -92,6 +92,7 @@ TForm1::TForm1(FormSetup setup, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    QApplication::instance()->removeEventFilter(this);
     // The menus go before the style that draws them.
     delete MainMenu1;
     if (Form1 == this)
@@ -226,6 +227,11 @@ void TForm1::buildTimers() {
         return t;
     };
     Timer1 = timer("Timer1", shortTimerIntervalMs, &TForm1::Timer1Timer);
+    // A tick of Timer1 only repeats the last one until something happens: it pauses after each
+    // tick and any event of the program wakes it (see eventFilter), so the program sleeps
+    // while nothing happens instead of waking 64 times a second.
+    Timer1->setSingleShot(true);
+    QApplication::instance()->installEventFilter(this);
     Timer2 = timer("Timer2", idleTimerIntervalMs, &TForm1::Timer2Timer);
     Timer2->setTimerType(Qt::PreciseTimer);
     Timer3 = timer("Timer3", shortTimerIntervalMs, &TForm1::Timer3Timer);
@@ -234,6 +240,12 @@ void TForm1::buildTimers() {
     Timer1->start();
     Timer2->start();
     Timer3->start();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Timer1 && !Timer1->isActive())
+        Timer1->start();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QLabel* TForm1::statusPanel(int index) const {

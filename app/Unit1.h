@@ -132,6 +132,10 @@ public slots:
     void Timer4Timer();
     void Timer5Timer();
 
+public:
+    // Wakes Timer1 on any event of the program but its own tick.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,6 +121,17 @@ TEST_F(ExchangeTest, deletingTheLastCharacter_disablesFromTheNextTick) {
     form->Timer1Timer();
     EXPECT_FALSE(form->SpeedButton1->isEnabled());
     EXPECT_FALSE(form->N3->isEnabled());
+}
+
+TEST_F(ExchangeTest, inputTimer_restsAfterATickThatChangedNothingAndWakesOnTheNextEvent) {
+    showActive();
+    form->Timer1Timer(); // settles the button, Insert and the focus
+    form->Timer1->start();
+    QTimerEvent tick(form->Timer1->timerId());
+    QCoreApplication::sendEvent(form->Timer1, &tick);
+    EXPECT_FALSE(form->Timer1->isActive());
+    pressKeys(form->Edit1, QStringLiteral("ж"));
+    EXPECT_TRUE(form->Timer1->isActive());
 }
 
 TEST_F(ExchangeTest, inputTick_takesTheFocusBackFromTheView) {
