@@ -23,10 +23,18 @@ struct CheckRun {
     std::string output; // standard output and standard error together
 };
 
+// `path` in single quotes, for a shell command line.
+std::string shellQuoted(const fs::path& path) {
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
+}
+
 // Runs "quelta-base check ARGS" in `workDir`, as a user at a terminal would.
 CheckRun runCheck(const fs::path& workDir, const std::string& args = "") {
     const std::string command =
-        "cd '" + workDir.string() + "' && '" QUELTA_BASE_EXE "' check " + args + " 2>&1";
+        "cd " + shellQuoted(workDir) + " && '" QUELTA_BASE_EXE "' check " + args + " 2>&1";
     CheckRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -116,13 +124,13 @@ TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
         records.push_back(row.line);
     writeBase(records);
 
-    const CheckRun run = runCheck(dir_, "'" + dir_.string() + "'");
+    const CheckRun run = runCheck(dir_, shellQuoted(dir_));
 
     EXPECT_EQ(run.status, 1) << run.output;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Line 1 is the header and line 2 the sound record.
-        const std::string expected =
-            "Words.Dat line " + std::to_string(i + 3) + ": " + rows[i].report + "\n";
+        std::string expected = "Words.Dat line ";
+        expected += std::to_string(i + 3) + ": " + rows[i].report + "\n";
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
     }
     EXPECT_EQ(run.output.find("line 2:"), std::string::npos) << run.output;
