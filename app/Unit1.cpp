@@ -75,7 +75,9 @@ TForm1::TForm1(FormSetup setup, QWidget* parent)
     Form1 = this;
     if (!errorBox_) {
         errorBox_ = [this](const QString& title, const QString& text) {
-            QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+            // Over the window once it is shown; centred on the desktop before that.
+            QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                            isVisible() ? this : nullptr);
             box.setObjectName(QStringLiteral("ErrorBox"));
             box.exec();
         };
@@ -89,6 +91,10 @@ TForm1::TForm1(FormSetup setup, QWidget* parent)
     resize(clientWidth, MainMenu1->sizeHint().height() + clientHeight);
     buildTimers();
     FormCreate();
+    // Their ticks come once the event loop runs, not while an error box of FormCreate is open.
+    Timer1->start();
+    Timer2->start();
+    Timer3->start();
 }
 
 TForm1::~TForm1() {
@@ -237,9 +243,6 @@ void TForm1::buildTimers() {
     Timer3 = timer("Timer3", shortTimerIntervalMs, &TForm1::Timer3Timer);
     Timer4 = timer("Timer4", shortTimerIntervalMs, &TForm1::Timer4Timer);
     Timer5 = timer("Timer5", shortTimerIntervalMs, &TForm1::Timer5Timer);
-    Timer1->start();
-    Timer2->start();
-    Timer3->start();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

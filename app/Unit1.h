@@ -40,8 +40,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Builds the window from its layout, starts the timers that run from the start and runs
-    // FormCreate. The window is shown by the caller.
+    // Builds the window from its layout, runs FormCreate and starts the timers that run from
+    // the start. The window is shown by the caller.
     explicit TForm1(FormSetup setup = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 

@@ -133,7 +133,8 @@ TEST_F(MissingKnowledgeBaseTest, errorBox_isAMessageBoxTitledWithTheProgram) {
     TForm1 window(std::move(setup));
     closer.stop();
     window.Timer3->stop();
-    ASSERT_FALSE(boxes.empty());
+    // One box: the start-up load does not tick while the box of FormCreate is open.
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Quelta"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot open file Base/Words.dat."));
 }
