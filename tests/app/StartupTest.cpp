@@ -114,6 +114,14 @@ TEST_F(MissingKnowledgeBaseTest, formCreate_reportsTheFileAndLeavesColoursUnset)
     EXPECT_EQ(errors[0].text, QStringLiteral("Cannot open file Base/Words.dat."));
     EXPECT_EQ(form->dialogue().state.UserColor, 0);
     EXPECT_EQ(form->dialogue().state.CpuColor, 0);
+
+    // Lines then take the view's initial text colour until a colour is chosen.
+    writeBaseFile("Words.Dat", {"База знаний", "ПРИВЕТ^Здравствуй!;"});
+    say(QStringLiteral("привет"));
+    const auto lines = viewLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].color, QColor(Qt::black));
+    EXPECT_EQ(lines[1].color, QColor(Qt::black));
 }
 
 TEST_F(MissingKnowledgeBaseTest, errorBox_isAMessageBoxTitledWithTheProgram) {
