@@ -92,6 +92,7 @@ TForm1::TForm1(FormSetup setup, QWidget* parent)
     buildTimers();
     FormCreate();
     // Their ticks come once the event loop runs, not while an error box of FormCreate is open.
+    QApplication::instance()->installEventFilter(this);
     Timer1->start();
     Timer2->start();
     Timer3->start();
@@ -237,7 +238,6 @@ void TForm1::buildTimers() {
     // tick and any event of the program wakes it (see eventFilter), so the program sleeps
     // while nothing happens instead of waking 64 times a second.
     Timer1->setSingleShot(true);
-    QApplication::instance()->installEventFilter(this);
     Timer2 = timer("Timer2", idleTimerIntervalMs, &TForm1::Timer2Timer);
     Timer2->setTimerType(Qt::PreciseTimer);
     Timer3 = timer("Timer3", shortTimerIntervalMs, &TForm1::Timer3Timer);

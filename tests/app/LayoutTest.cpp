@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -84,6 +85,16 @@ TEST_F(LayoutTest, longLineStaysOneLine) {
     EXPECT_EQ(form->RichEdit1->document()->blockCount(), 2);
     EXPECT_EQ(form->RichEdit1->document()->firstBlock().layout()->lineCount(), 1);
     EXPECT_GT(form->RichEdit1->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(LayoutTest, viewFollowsTheConversationDown) {
+    showActive();
+    for (int i = 0; i < 15; ++i)
+        say(QStringLiteral("фраза номер %1").arg(i));
+    QApplication::processEvents();
+    const QScrollBar* scroll = form->RichEdit1->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
 TEST_F(LayoutTest, inputLineAndButtonAreSetUp) {
