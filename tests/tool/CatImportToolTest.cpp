@@ -2,34 +2,19 @@
 // their own.
 #include "Cp1251.h"
 #include "PhraseFile.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return std::move(content).str();
-}
+using quelta::test::readFile;
+using quelta::test::ToolResult;
 
 void writeFile(const fs::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
@@ -37,56 +22,20 @@ void writeFile(const fs::path& file, const std::string& content) {
 
 class CatImportToolTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quelta-tool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        fs::create_directory(dir_ / "Base");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_ / "Base/Words.Dat", fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { fs::create_directory(dir_ / "Base"); }
 
     // Runs quelta-base with `args` in the working folder, `input` on standard input.
-    ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
-        writeFile(dir_ / "stdin", input);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::chdir(dir_.c_str()) != 0)
-                ::_exit(127);
-            const int in = ::open("stdin", O_RDONLY);
-            const int out = ::open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(QUELTA_BASE_EXE)};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QUELTA_BASE_EXE, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ToolRun result;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(dir_ / "stdout");
-        result.err = readFile(dir_ / "stderr");
-        fs::remove(dir_ / "stdin");
-        fs::remove(dir_ / "stdout");
-        fs::remove(dir_ / "stderr");
-        return result;
+    ToolResult run(const std::vector<std::string>& args, const std::string& input = "") {
+        return quelta::test::runQueltaBase(dir_, args, input);
     }
 
-    fs::path dir_;
+    const quelta::test::TempFolder folder_{"quelta-tool"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(CatImportToolTest, cat_printsAnotherProgramsRtfAsUtf8Lines) {
     const fs::path fixtures = fs::path(QUELTA_SOURCE_DIR) / "tests/store/fixtures";
-    const ToolRun result = run({"cat", (fixtures / "libreoffice-writer.rtf").string()});
+    const ToolResult result = run({"cat", (fixtures / "libreoffice-writer.rtf").string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, readFile(fixtures / "libreoffice-writer.txt"));
     EXPECT_EQ(result.err, "");
@@ -95,7 +44,7 @@ TEST_F(CatImportToolTest, cat_printsAnotherProgramsRtfAsUtf8Lines) {
 TEST_F(CatImportToolTest, cat_ofPlainTextFile_matchesNamesWithoutRegardToCase) {
     writeFile(dir_ / "Base/Povtor.Dat",
               "\xD7\xF2\xEE?\r\n\xD1\xED\xEE\xE2\xE0?\r\n"); // Что? Снова?
-    const ToolRun result = run({"cat", "BASE/POVTOR.DAT"});
+    const ToolResult result = run({"cat", "BASE/POVTOR.DAT"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "Что?\nСнова?\n");
 }
@@ -103,7 +52,7 @@ TEST_F(CatImportToolTest, cat_ofPlainTextFile_matchesNamesWithoutRegardToCase) {
 TEST_F(CatImportToolTest, importThenCat_givesTheSameText) {
     const std::string text = "Заголовок\nПРИВЕТ^Здравствуй;Привет;\n\n{скобки} \\ и\tтаб — № €\n\n";
     writeFile(dir_ / "words.txt", text);
-    const ToolRun imported = run({"import", "words.txt", "Base/Words.Dat"});
+    const ToolResult imported = run({"import", "words.txt", "Base/Words.Dat"});
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_TRUE(readFile(dir_ / "Base/Words.Dat").starts_with("{\\rtf1"));
 
@@ -113,14 +62,14 @@ TEST_F(CatImportToolTest, importThenCat_givesTheSameText) {
     EXPECT_EQ(loaded[1], quelta::utf8ToCp1251("ПРИВЕТ^Здравствуй;Привет;"));
     EXPECT_EQ(loaded[4], "");
 
-    const ToolRun cat = run({"cat", "base/words.dat"});
+    const ToolResult cat = run({"cat", "base/words.dat"});
     EXPECT_EQ(cat.status, 0) << cat.err;
     EXPECT_EQ(cat.out, text);
 }
 
 TEST_F(CatImportToolTest, import_readsStandardInputAndAnyLineEnd) {
-    const ToolRun imported = run({"import", "-", "Base/W1.Dat"}, "\xEF\xBB\xBF"
-                                                                 "a\r\nб\rв");
+    const ToolResult imported = run({"import", "-", "Base/W1.Dat"}, "\xEF\xBB\xBF"
+                                                                    "a\r\nб\rв");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(run({"cat", "Base/W1.Dat"}).out, "a\nб\nв\n");
 }
@@ -142,7 +91,7 @@ TEST_F(CatImportToolTest, import_ofTextOutsideWindows1251_namesLineAndColumnAndW
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir_ / "in.txt", c.text);
-        const ToolRun result = run({"import", "in.txt", "Base/Words.Dat"});
+        const ToolResult result = run({"import", "in.txt", "Base/Words.Dat"});
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(readFile(dir_ / "Base/Words.Dat"), "old\r\n");
@@ -174,7 +123,7 @@ TEST_F(CatImportToolTest, misuseAndFailingFiles_giveMessagesAndNonZeroStatus) {
          "quelta-base import: Cannot create file Base/Words.Dat\n"},
     };
     for (const auto& c : cases) {
-        const ToolRun result = run(c.args);
+        const ToolResult result = run(c.args);
         SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
         EXPECT_EQ(result.status, c.status);
         EXPECT_TRUE(result.err.starts_with(c.errStart)) << result.err;
@@ -187,7 +136,7 @@ TEST_F(CatImportToolTest, misuseAndFailingFiles_giveMessagesAndNonZeroStatus) {
 TEST_F(CatImportToolTest, help_describesTheCommands) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"cat", "--help"}, {"import", "--help"}}) {
-        const ToolRun result = run(args);
+        const ToolResult result = run(args);
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(result.out.starts_with("Usage: quelta-base")) << result.out;
         EXPECT_EQ(result.err, "");

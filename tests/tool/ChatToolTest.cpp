@@ -3,32 +3,19 @@
 // each reply is known in advance whatever the clock seeds.
 #include "Cp1251.h"
 #include "PhraseFile.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-struct Talk {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), {});
-}
+using Talk = quelta::test::ToolResult;
 
 Lines splitLines(const std::string& text) {
     Lines lines;
@@ -41,10 +28,6 @@ Lines splitLines(const std::string& text) {
 class ChatTool : public testing::Test {
 protected:
     ChatTool() {
-        std::string pattern = (fs::temp_directory_path() / "quelta-chat-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        home = pattern;
         fs::create_directory(home / "Base");
         write("Words.Dat", {"Ключи и ответы", "КАК ДЕЛА?^Хорошо.;", "ХОРОШО.^"});
         write("W1.Dat", {"Что-что?"});
@@ -54,12 +37,6 @@ protected:
         write("BigString.Dat", {"Как много букв."});
         write("Pause.Dat", {"Ну что молчишь?"});
         write("Log.Quelta", {"Журнал"});
-    }
-    ~ChatTool() override {
-        std::error_code ignored;
-        fs::permissions(home / "Base/Log.Quelta", fs::perms::owner_write, fs::perm_options::add,
-                        ignored);
-        fs::remove_all(home, ignored);
     }
 
     void write(const std::string& name, const Lines& utf8Lines) const {
@@ -71,25 +48,17 @@ protected:
 
     // Runs quelta-base in `folder` (the test's home by default) under the C locale, with
     // `input` piped to it.
-    Talk run(const std::string& arguments, const std::string& input,
+    Talk run(const std::vector<std::string>& arguments, const std::string& input,
              const fs::path& folder = {}) const {
-        std::ofstream(home / "input", std::ios::binary) << input;
-        const fs::path where = folder.empty() ? home : folder;
-        const std::string command = "cd '" + where.string() + "' && LC_ALL=C '" + QUELTA_BASE_EXE +
-                                    "' " + arguments + " <'" + (home / "input").string() + "' >'" +
-                                    (home / "output").string() + "' 2>'" +
-                                    (home / "errors").string() + "'";
-        const int status = std::system(command.c_str());
-        Talk talk;
-        talk.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        talk.out = contentOf(home / "output");
-        talk.err = contentOf(home / "errors");
-        return talk;
+        return quelta::test::runQueltaBase(folder.empty() ? home : folder, arguments, input,
+                                           {"LC_ALL=C"});
     }
-    Talk chat(const std::string& input) const { return run("chat", input); }
+    Talk chat(const std::string& input) const { return run({"chat"}, input); }
 
     // What "quelta-base cat" shows of a phrase file.
-    Lines cat(const std::string& name) const { return splitLines(run("cat Base/" + name, "").out); }
+    Lines cat(const std::string& name) const {
+        return splitLines(run({"cat", "Base/" + name}, "").out);
+    }
 
     // The lines of the last block of the dialogue log, from its empty first line.
     Lines lastLogBlock() const {
@@ -101,7 +70,8 @@ protected:
         return Lines(start, log.end());
     }
 
-    fs::path home;
+    const quelta::test::TempFolder folder{"quelta-chat"};
+    const fs::path home = folder.path();
 };
 
 TEST_F(ChatTool, talk_learnsAnAnswerThatALaterPhraseGets_andEndsWithAFarewell) {
@@ -192,11 +162,11 @@ TEST_F(ChatTool, missingDialogueLog_isReported) {
 TEST_F(ChatTool, folderArgument_namesTheBaseToTalkWith) {
     const fs::path elsewhere = home / "elsewhere";
     fs::create_directory(elsewhere);
-    const Talk talk = run("chat '" + home.string() + "'", "как дела?\n", elsewhere);
+    const Talk talk = run({"chat", home.string()}, "как дела?\n", elsewhere);
     EXPECT_EQ(talk.status, 0) << talk.err;
     EXPECT_EQ(talk.out, "Хорошо.\n");
 
-    const Talk missing = run("chat '" + (home / "nowhere").string() + "'", "как дела?\n");
+    const Talk missing = run({"chat", (home / "nowhere").string()}, "как дела?\n");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("no folder"), std::string::npos) << missing.err;

@@ -1,13 +1,11 @@
 #include "Cp1251.h"
 #include "PhraseFile.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,49 +16,21 @@ const std::vector<std::string> baseFiles = {"Words.Dat",  "W1.Dat",    "W2.Dat",
                                             "Povtor.Dat", "X.Dat",     "BigString.Dat",
                                             "Pause.Dat",  "Log.Quelta"};
 
-struct CheckRun {
-    int status = -1;
-    std::string output; // standard output and standard error together
-};
+using quelta::test::ToolResult;
 
-// `path` in single quotes, for a shell command line.
-std::string shellQuoted(const fs::path& path) {
-    std::string quoted(1, '\'');
-    quoted += path.string();
-    quoted += '\'';
-    return quoted;
-}
-
-// Runs "quelta-base check ARGS" in `workDir`, as a user at a terminal would.
-CheckRun runCheck(const fs::path& workDir, const std::string& args = "") {
-    const std::string command =
-        "cd " + shellQuoted(workDir) + " && '" QUELTA_BASE_EXE "' check " + args + " 2>&1";
-    CheckRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// Runs "quelta-base check ARGS" in `workDir`, as a user at a terminal would; the result's
+// `out` holds standard output and standard error together.
+ToolResult runCheck(const fs::path& workDir, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> command{"check"};
+    command.insert(command.end(), args.begin(), args.end());
+    return quelta::test::runQueltaBase(workDir, command, "", {},
+                                       quelta::test::ErrorStream::IntoOut);
 }
 
 // A working folder of its own per test, holding a Base whose files are written from UTF-8 lines.
 class CheckToolTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            c = (c == '/') ? '-' : c;
-        dir_ =
-            fs::temp_directory_path() / ("quelta-check-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "Base");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "Base"); }
 
     void write(const std::string& name, const std::vector<std::string>& utf8Lines) {
         std::vector<std::string> lines;
@@ -79,13 +49,14 @@ protected:
             write(baseFiles[i], {"Заголовок.", "Ответ."});
     }
 
-    fs::path dir_;
+    const quelta::test::TempFolder folder_{"quelta-check"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(CheckToolTest, shippedBase_passesTheCheck) {
-    const CheckRun run = runCheck(QUELTA_SOURCE_DIR);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("All is well."), std::string::npos) << run.output;
+    const ToolResult run = runCheck(QUELTA_SOURCE_DIR);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("All is well."), std::string::npos) << run.out;
 }
 
 TEST_F(CheckToolTest, soundBase_isCountedAndPassesInTheWorkingDirectory) {
@@ -98,12 +69,12 @@ TEST_F(CheckToolTest, soundBase_isCountedAndPassesInTheWorkingDirectory) {
     });
     write("W1.Dat", {"Заголовок?", "Да.", "Нет."});
 
-    const CheckRun run = runCheck(dir_);
+    const ToolResult run = runCheck(dir_);
 
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 0) << run.out;
     for (const char* expected : {"Words.Dat: 5 records, 7 answers, 1 key still without answers\n",
                                  "W1.Dat: 3 lines\n", "Log.Quelta: 2 lines\n", "All is well.\n"})
-        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
 }
 
 TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
@@ -124,20 +95,20 @@ TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
         records.push_back(row.line);
     writeBase(records);
 
-    const CheckRun run = runCheck(dir_, shellQuoted(dir_));
+    const ToolResult run = runCheck(dir_, {dir_.string()});
 
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Line 1 is the header and line 2 the sound record.
         std::string expected = "Words.Dat line ";
         expected += std::to_string(i + 3) + ": " + rows[i].report + "\n";
-        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }
-    EXPECT_EQ(run.output.find("line 2:"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Words.Dat: 4 records, 2 answers, 0 keys still without answers\n"),
+    EXPECT_EQ(run.out.find("line 2:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Words.Dat: 4 records, 2 answers, 0 keys still without answers\n"),
               std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("6 problems found.\n"), std::string::npos) << run.output;
+        << run.out;
+    EXPECT_NE(run.out.find("6 problems found.\n"), std::string::npos) << run.out;
 }
 
 class MissingFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
@@ -146,13 +117,13 @@ TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
     writeBase({"ПРИВЕТ^Здравствуй.;"});
     fs::remove(dir_ / "Base" / GetParam());
 
-    const CheckRun run = runCheck(dir_, ".");
+    const ToolResult run = runCheck(dir_, {"."});
 
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
     const std::string expected =
         GetParam() + ": Cannot open file " + quelta::phraseFilePath(GetParam()) + "\n";
-    EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
-    EXPECT_NE(run.output.find("1 problem found.\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBaseFile, MissingFileTest, testing::ValuesIn(baseFiles),
@@ -167,26 +138,26 @@ TEST_F(CheckToolTest, fileNamesInAnotherLetterCase_areAccepted) {
     fs::rename(dir_ / "Base" / "Words.Dat", dir_ / "Base" / "WORDS.DAT");
     fs::rename(dir_ / "Base", dir_ / "base");
 
-    const CheckRun run = runCheck(dir_);
+    const ToolResult run = runCheck(dir_);
 
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("Words.Dat: 1 record, 1 answer,"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Words.Dat: 1 record, 1 answer,"), std::string::npos) << run.out;
 }
 
 TEST_F(CheckToolTest, folderWithoutBase_failsTheCheck) {
     fs::remove_all(dir_ / "Base");
 
-    const CheckRun run = runCheck(dir_);
+    const ToolResult run = runCheck(dir_);
 
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("No folder Base in ."), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("No folder Base in ."), std::string::npos) << run.out;
 }
 
 TEST_F(CheckToolTest, moreThanOneFolder_isAUsageError) {
-    const CheckRun run = runCheck(dir_, "a b");
+    const ToolResult run = runCheck(dir_, {"a", "b"});
 
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("Usage: quelta-base check [DIR]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("Usage: quelta-base check [DIR]"), std::string::npos) << run.out;
 }
 
 } // namespace
