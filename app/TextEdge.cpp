@@ -1,10 +1,12 @@
 #include "TextEdge.h"
 
-#include "Cp1251.h"
+#include "store/Cp1251.h"
 
 #include <QList>
 
 namespace quelta::edge {
+
+using namespace quelta::store;
 
 QString fromCp1251(std::string_view text) {
     QString result;

@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
 #include "Cp1251Validator.h"
-#include "FileError.h"
 #include "MenuStyle.h"
 #include "TextEdge.h"
 #include "ViewColors.h"
+#include "store/FileError.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -69,7 +69,7 @@ void setMarked(QAction* item, bool marked) {
 
 TForm1::TForm1(FormSetup setup, QWidget* parent)
     : QMainWindow(parent),
-      ownRandom_(setup.random ? nullptr : std::make_unique<quelta::ClockSeededRandom>()),
+      ownRandom_(setup.random ? nullptr : std::make_unique<quelta::engine::ClockSeededRandom>()),
       dialogue_(setup.workDir, setup.random ? *setup.random : *ownRandom_),
       errorBox_(std::move(setup.errorBox)) {
     Form1 = this;
@@ -270,7 +270,7 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::guarded(const std::function<void()>& work) noexcept {
     try {
         work();
-    } catch (const quelta::FileError& error) {
+    } catch (const quelta::store::FileError& error) {
         reportError(quelta::edge::fromCp1251(error.what()));
     } catch (const std::exception& error) {
         reportError(QString::fromLocal8Bit(error.what()));
@@ -288,7 +288,7 @@ void TForm1::reportError(const QString& message) noexcept {
 }
 
 void TForm1::syncView() {
-    const quelta::ConversationView& view = dialogue_.RichEdit1;
+    const quelta::engine::ConversationView& view = dialogue_.RichEdit1;
     if (view.count() < shownLines_) {
         RichEdit1->clear();
         shownLines_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogue.h"
-#include "Random.h"
+#include "engine/Dialogue.h"
+#include "engine/Random.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -28,9 +28,9 @@ using ErrorBox = std::function<void(const QString& title, const QString& text)>;
 
 // What the window is built with; the defaults are the program's own.
 struct FormSetup {
-    std::filesystem::path workDir;    // folder holding "Base"; empty: the working directory
-    quelta::Random* random = nullptr; // null: the generator seeded from the clock
-    ErrorBox errorBox;                // empty: a modal message box
+    std::filesystem::path workDir;            // folder holding "Base"; empty: the working directory
+    quelta::engine::Random* random = nullptr; // null: the generator seeded from the clock
+    ErrorBox errorBox;                        // empty: a modal message box
 };
 
 // The program's one window: the conversation view, the input line, the Say button, the menus,
@@ -99,7 +99,7 @@ public:
     std::int32_t Tag = 0;
 
     // Conversation state and every line list.
-    quelta::Dialogue& dialogue() { return dialogue_; }
+    quelta::engine::Dialogue& dialogue() { return dialogue_; }
 
 public slots:
     void FormCreate();
@@ -161,9 +161,9 @@ private:
     // Whether the keyboard belongs to an open menu, the menu bar or a dialog box just now.
     bool keyboardIsElsewhere() const;
 
-    std::unique_ptr<quelta::Random> ownRandom_;
+    std::unique_ptr<quelta::engine::Random> ownRandom_;
     std::unique_ptr<MenuStyle> menuStyle_;
-    quelta::Dialogue dialogue_;
+    quelta::engine::Dialogue dialogue_;
     ErrorBox errorBox_;
     QLabel* statusPanels_[2] = {nullptr, nullptr};
     int shownLines_ = 0;

@@ -1,8 +1,8 @@
 #include "LogClock.h"
-#include "PhraseFile.h"
 #include "TextEdge.h"
 #include "Unit1.h"
 #include "ViewColors.h"
+#include "store/PhraseFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,7 +22,7 @@ constexpr int closingAnimationTicks = 80;
 
 void TForm1::FormCreate() {
     guarded([this] {
-        dialogue_.loadKnowledgeBase(quelta::phraseFilePath("Words.dat"));
+        dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.dat"));
         dialogue_.state.UserColor = blackIndex;
         dialogue_.state.CpuColor = whiteIndex;
     });
@@ -30,7 +30,7 @@ void TForm1::FormCreate() {
 
 void TForm1::SpeedButton1Click() {
     guarded([this] {
-        const quelta::ExchangeOutcome outcome =
+        const quelta::engine::ExchangeOutcome outcome =
             dialogue_.exchange(quelta::edge::toCp1251(Edit1->text()));
         syncView();
         if (outcome.shown)
@@ -138,7 +138,7 @@ void TForm1::Timer3Timer() {
         statusPanel(0)->setText(QStringLiteral("Идёт загрузка подождите..."));
         Edit1->setReadOnly(true);
         SpeedButton1->setEnabled(false);
-        const int learned = dialogue_.loadKnowledgeBase(quelta::phraseFilePath("Words.Dat"));
+        const int learned = dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.Dat"));
         statusPanel(1)->setText(QStringLiteral("Загружено фраз выученных программой: ") +
                                 QString::number(learned));
         Edit1->setReadOnly(false);

@@ -1,8 +1,10 @@
 #include "ViewColors.h"
 
-#include "Colors.h"
+#include "engine/Colors.h"
 
 namespace quelta::edge {
+
+using quelta::engine::colorOfIndex;
 
 QColor viewColor(int colorIndex) {
     const auto rgb = colorOfIndex(colorIndex);

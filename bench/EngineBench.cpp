@@ -2,11 +2,11 @@
 // two saves of Base/Words.Dat), against the same loads and saves alone. Before every iteration
 // the phrase files are put back as generated, untimed, so each iteration works on files of the
 // same size. At the end the run prints the exchange's time over the file work's time.
-#include "Dialogue.h"
 #include "KnowledgeBaseGenerator.h"
-#include "KnowledgeBaseRecord.h"
-#include "LineList.h"
-#include "PhraseFile.h"
+#include "engine/Dialogue.h"
+#include "engine/KnowledgeBaseRecord.h"
+#include "store/LineList.h"
+#include "store/PhraseFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,8 @@
 #include <iterator>
 #include <map>
 #include <unistd.h>
+
+using quelta::engine::Random;
 
 namespace {
 
@@ -46,10 +48,11 @@ struct Fixture {
         quelta::bench::writeKnowledgeBase(dir);
         for (const char* name : {"Words.Dat", "W1.Dat", "W2.Dat"})
             pristine[name] = contentOf(dir / "Base" / name);
-        const auto lines = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), dir);
+        const auto lines =
+            quelta::store::loadPhraseFile(quelta::store::phraseFilePath("Words.Dat"), dir);
         lastRecord = static_cast<int>(lines.size()) - 1;
         const std::string& record = lines.back();
-        lastKey = record.substr(0, *quelta::recordKeyLength(record));
+        lastKey = record.substr(0, *quelta::engine::recordKeyLength(record));
     }
     ~Fixture() { fs::remove_all(dir); }
 
@@ -65,7 +68,7 @@ Fixture& fixture() {
 }
 
 // Draws that send the phrase to the knowledge base (d = 2) and pick the fallback's line 1.
-class FixedRandom : public quelta::Random {
+class FixedRandom : public Random {
 public:
     void reseed() override {}
     int below(int n) override { return n > 1 ? 1 : 0; }
@@ -77,15 +80,16 @@ void ExchangeThatLearns(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         f.restore();
-        quelta::Dialogue dialogue(f.dir, random);
+        quelta::engine::Dialogue dialogue(f.dir, random);
         dialogue.state.PrevReply = dialogue.state.PrevReplyUpper = f.lastKey;
         state.ResumeTiming();
 
-        const quelta::ExchangeOutcome outcome = dialogue.exchange(phrase);
+        const quelta::engine::ExchangeOutcome outcome = dialogue.exchange(phrase);
 
         state.PauseTiming();
         // The lookup missed, the phrase became a key, and the last record got it as an answer.
-        const auto words = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), f.dir);
+        const auto words =
+            quelta::store::loadPhraseFile(quelta::store::phraseFilePath("Words.Dat"), f.dir);
         if (!outcome.shown || words[words.size() - 2] != phraseKey ||
             !words.back().starts_with(f.lastKey + "^") || !words.back().ends_with(phraseAnswer)) {
             state.SkipWithError("the exchange did not learn as expected");
@@ -99,13 +103,13 @@ void ExchangeThatLearns(benchmark::State& state) {
 // save of the new key, load, load, and save of the record that moved to the end.
 void LoadsAndSaves(benchmark::State& state) {
     Fixture& f = fixture();
-    const std::string words = quelta::phraseFilePath("Words.Dat");
+    const std::string words = quelta::store::phraseFilePath("Words.Dat");
     for (auto _ : state) {
         state.PauseTiming();
         f.restore();
         state.ResumeTiming();
 
-        quelta::LineList list;
+        quelta::store::LineList list;
         list.load(words, f.dir);
         list.load(words, f.dir);
         list.append(phraseKey);

@@ -1,10 +1,13 @@
 #include "KnowledgeBaseGenerator.h"
 
-#include "PhraseFile.h"
+#include "store/PhraseFile.h"
 
 #include <random>
 
 namespace quelta::bench {
+
+using quelta::store::phraseFilePath;
+using quelta::store::savePhraseFile;
 
 namespace fs = std::filesystem;
 

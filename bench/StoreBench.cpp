@@ -2,8 +2,8 @@
 // into memory and splitting it at line ends; writing the same bytes to a new file the way the
 // save does (temporary file, flush to disk, rename).
 #include "KnowledgeBaseGenerator.h"
-#include "PhraseFile.h"
-#include "RtfWriter.h"
+#include "store/PhraseFile.h"
+#include "store/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +32,8 @@ struct Fixture {
             std::abort();
         dir = pattern;
         wordsFile = quelta::bench::writeKnowledgeBase(dir);
-        lines = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), dir);
-        rtf = quelta::writeRtfDocument(lines);
+        lines = quelta::store::loadPhraseFile(quelta::store::phraseFilePath("Words.Dat"), dir);
+        rtf = quelta::store::writeRtfDocument(lines);
     }
     ~Fixture() { fs::remove_all(dir); }
 };
@@ -46,7 +46,8 @@ Fixture& fixture() {
 void Load(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        auto lines = quelta::loadPhraseFile(quelta::phraseFilePath("Words.Dat"), f.dir);
+        auto lines =
+            quelta::store::loadPhraseFile(quelta::store::phraseFilePath("Words.Dat"), f.dir);
         benchmark::DoNotOptimize(lines.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
@@ -81,7 +82,7 @@ void LoadFloor(benchmark::State& state) {
 void Save(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
-        quelta::savePhraseFile(quelta::phraseFilePath("Words.Dat"), f.lines, f.dir);
+        quelta::store::savePhraseFile(quelta::store::phraseFilePath("Words.Dat"), f.lines, f.dir);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 LineList insultList() {
     // Words marked · end in a space.
@@ -98,4 +100,4 @@ LineList farewellList() {
     return LineList(std::move(lines));
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "LineList.h"
+#include "store/LineList.h"
 
-namespace quelta {
+namespace quelta::engine {
 
 // Memo1, the insult list: an empty line 0, then 62 words.
-LineList insultList();
+store::LineList insultList();
 
 // Memo2, the farewell list: an empty line 0, then 13 phrases, the same 13 each with ".", then
 // the same 13 each with "!".
-LineList farewellList();
+store::LineList farewellList();
 
-} // namespace quelta
+} // namespace quelta::engine

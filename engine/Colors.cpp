@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace quelta {
+namespace quelta::engine {
 
 std::optional<Rgb> colorOfIndex(int colorIndex) {
     static constexpr std::array<Rgb, 6> table{{
@@ -18,4 +18,4 @@ std::optional<Rgb> colorOfIndex(int colorIndex) {
     return table[static_cast<std::size_t>(colorIndex - 1)];
 }
 
-} // namespace quelta
+} // namespace quelta::engine

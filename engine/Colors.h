@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quelta {
+namespace quelta::engine {
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -16,4 +16,4 @@ struct Rgb {
 // names no colour.
 std::optional<Rgb> colorOfIndex(int colorIndex);
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,9 +1,11 @@
 #include "ConversationView.h"
 
 #include "Colors.h"
-#include "LineList.h"
+#include "store/LineList.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 namespace {
 const std::string emptyText;
@@ -34,4 +36,4 @@ int ConversationView::colorOf(int index) const {
     return lines_[static_cast<std::size_t>(index)].color;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::engine {
 
 // The conversation view RichEdit1 as plain data: its lines, each with the colour index that was
 // current when it was added. Colour index 0 stands for the view's initial text colour.
@@ -35,4 +35,4 @@ private:
     int color_ = 0;
 };
 
-} // namespace quelta
+} // namespace quelta::engine

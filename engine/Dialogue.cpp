@@ -1,11 +1,14 @@
 #include "Dialogue.h"
 
 #include "BuiltInLists.h"
-#include "PhraseFile.h"
 #include "Stages.h"
 #include "TextForms.h"
+#include "store/PhraseFile.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
+using store::phraseFilePath;
 
 Dialogue::Dialogue(std::filesystem::path workDir, Random& random)
     : Memo1(insultList()), Memo2(farewellList()), workDir_(std::move(workDir)), random_(random) {}
@@ -61,4 +64,4 @@ void Dialogue::appendLogBlock(const std::string& dateText, const std::string& ti
     AppendLogBlock(*this, dateText, timeText);
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "ConversationView.h"
-#include "LineList.h"
 #include "Random.h"
+#include "store/LineList.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace quelta {
+namespace quelta::engine {
 
 // What one exchange leaves for the next, and what the idle remarks count.
 struct ConversationState {
@@ -58,22 +58,22 @@ public:
 
     // Loads or saves the phrase file "Base" + separator + `name` under workDir into or from
     // `list`. The error message names the file as `name` is spelled here.
-    void loadBaseFile(LineList& list, std::string_view name);
-    void saveBaseFile(const LineList& list, std::string_view name) const;
+    void loadBaseFile(store::LineList& list, std::string_view name);
+    void saveBaseFile(const store::LineList& list, std::string_view name) const;
     // A line of `list` drawn at random, line 0 included; the empty text for an empty list.
-    std::string randomLine(const LineList& list);
+    std::string randomLine(const store::LineList& list);
 
     ConversationState state;
-    ConversationView RichEdit1; // the conversation view
-    LineList RichEdit2;         // working list
-    LineList RichEdit3;         // working list of the phrase lists and of the count on exit
-    LineList RichEdit4;         // the transcript
-    const LineList Memo1;       // the insult list
-    const LineList Memo2;       // the farewell list
+    ConversationView RichEdit1;  // the conversation view
+    store::LineList RichEdit2;   // working list
+    store::LineList RichEdit3;   // working list of the phrase lists and of the count on exit
+    store::LineList RichEdit4;   // the transcript
+    const store::LineList Memo1; // the insult list
+    const store::LineList Memo2; // the farewell list
 
 private:
     std::filesystem::path workDir_;
     Random& random_;
 };
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,6 +1,8 @@
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 namespace {
 const char* const questionList = "W1.Dat";
@@ -31,4 +33,4 @@ bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
     return true;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,7 +1,9 @@
-#include "FileError.h"
 #include "Stages.h"
+#include "store/FileError.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::FileError;
 
 namespace {
 constexpr int shortestSilence = 60;
@@ -37,4 +39,4 @@ bool IdleRemark(Dialogue& dialogue) {
     return true;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,7 +1,9 @@
 #include "PhraseScan.h"
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 bool InsultFilter(Dialogue& dialogue) {
     const LineList& words = dialogue.Memo1;
@@ -15,4 +17,4 @@ bool InsultFilter(Dialogue& dialogue) {
     return false;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

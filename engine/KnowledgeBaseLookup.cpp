@@ -2,7 +2,9 @@
 #include "PhraseScan.h"
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 bool KnowledgeBaseLookup(Dialogue& dialogue) {
     LineList& base = dialogue.RichEdit2;
@@ -22,4 +24,4 @@ bool KnowledgeBaseLookup(Dialogue& dialogue) {
     return false;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

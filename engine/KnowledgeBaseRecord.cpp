@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quelta {
+namespace quelta::engine {
 
 std::optional<std::size_t> recordKeyLength(std::string_view line) {
     if (line.size() < 2)
@@ -41,4 +41,4 @@ std::string recordAnswer(std::string_view line, std::size_t keyLength, int r) {
     return std::string(line.substr(start, end - start));
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelta {
+namespace quelta::engine {
 
 // A knowledge base record reads: key, "^", then answers each closed by ";". The key is
 // everything before the first "^" after the line's first character, so it may begin with "^".
@@ -25,4 +25,4 @@ int recordSemicolonCount(std::string_view line);
 // for c semicolons, and an answer text after the key.
 std::string recordAnswer(std::string_view line, std::size_t keyLength, int r);
 
-} // namespace quelta
+} // namespace quelta::engine

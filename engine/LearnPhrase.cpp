@@ -4,7 +4,9 @@
 
 #include <optional>
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 namespace {
 
@@ -64,4 +66,4 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
     dialogue.saveBaseFile(base, knowledgeBase);
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -2,7 +2,9 @@
 
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 namespace {
 const std::string indent(22, ' ');
@@ -41,4 +43,4 @@ void AppendLogBlock(Dialogue& dialogue, const std::string& dateText, const std::
     dialogue.saveBaseFile(log, "Log.Quelta");
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace quelta {
+namespace quelta::engine {
 
 // Lines 1 to 6 of a dialogue log block: an empty line, the rule, the framed date and time,
 // and the number of learned phrases.
@@ -13,4 +13,4 @@ std::vector<std::string> logBlockHead(const std::string& dateText, const std::st
 // The last line of a block.
 std::string logBlockClosingRule();
 
-} // namespace quelta
+} // namespace quelta::engine

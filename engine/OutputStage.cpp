@@ -1,6 +1,8 @@
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
+
+using store::LineList;
 
 ExchangeOutcome OutputStage(Dialogue& dialogue, const std::string& UserPhrase) {
     ConversationState& state = dialogue.state;
@@ -26,4 +28,4 @@ ExchangeOutcome OutputStage(Dialogue& dialogue, const std::string& UserPhrase) {
     return outcome;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

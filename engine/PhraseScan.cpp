@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace quelta {
+namespace quelta::engine {
 
 bool PhraseScan(std::string_view text, std::string_view word) {
     if (word.empty())
@@ -19,4 +19,4 @@ bool PhraseScan(std::string_view text, std::string_view word) {
     return false;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <limits>
 
-namespace quelta {
+namespace quelta::engine {
 
 namespace {
 
@@ -52,4 +52,4 @@ int ClockSeededRandom::below(int n) {
     return static_cast<int>(draw % range);
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace quelta {
+namespace quelta::engine {
 
 // The dialogue's source of chance. Production reseeds from the time of day; tests script it.
 class Random {
@@ -32,4 +32,4 @@ private:
     std::uint64_t state_ = 0;
 };
 
-} // namespace quelta
+} // namespace quelta::engine

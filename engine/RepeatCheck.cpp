@@ -1,6 +1,6 @@
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
 
 bool RepeatCheck(Dialogue& dialogue, const std::string& UserPhrase,
                  const std::string& repeatProbe) {
@@ -11,4 +11,4 @@ bool RepeatCheck(Dialogue& dialogue, const std::string& UserPhrase,
     return true;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

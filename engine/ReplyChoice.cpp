@@ -1,6 +1,6 @@
 #include "Stages.h"
 
-namespace quelta {
+namespace quelta::engine {
 
 namespace {
 constexpr std::size_t longPhraseLength = 110;
@@ -17,4 +17,4 @@ bool ReplyChoice(Dialogue& dialogue, const std::string& UserPhrase) {
     return true;
 }
 
-} // namespace quelta
+} // namespace quelta::engine

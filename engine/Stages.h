@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quelta {
+namespace quelta::engine {
 
 // The stages of one exchange, in the order the pipeline runs them. Each reads and writes the
 // dialogue's conversation state and line lists; a failing load or save leaves as FileError.
@@ -40,4 +40,4 @@ bool IdleRemark(Dialogue& dialogue);
 // Appends the dated block with the transcript to Log.Quelta.
 void AppendLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText);
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,6 +1,6 @@
 #include "TextForms.h"
 
-namespace quelta {
+namespace quelta::engine {
 
 char upperCyrillicChar(char c) {
     const auto code = static_cast<unsigned char>(c);
@@ -46,4 +46,4 @@ std::string keyForm(std::string_view userPhrase) {
     return UpperCyrillic(userPhrase);
 }
 
-} // namespace quelta
+} // namespace quelta::engine

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelta {
+namespace quelta::engine {
 
 // The fixed Cyrillic upper-casing map: "а".."я" (E0..FF) become "А".."Я" (C0..DF) and "ё" (B8)
 // becomes "Ё" (A8); every other byte stays as it is, whatever the locale.
@@ -21,4 +21,4 @@ std::string matchForm(std::string_view typed);
 // The key form (UserKey) of a display form: the map applied to all of it.
 std::string keyForm(std::string_view userPhrase);
 
-} // namespace quelta
+} // namespace quelta::engine

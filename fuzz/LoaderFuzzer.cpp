@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the phrase-file loader, and checks that whatever lines come out
 // survive a save and a load unchanged.
-#include "PhraseFile.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "store/PhraseFile.h"
+#include "store/RtfReader.h"
+#include "store/RtfWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

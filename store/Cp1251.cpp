@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::string utf8ToCp1251(std::string_view utf8) {
     return std::move(result.text);
 }
 
-} // namespace quelta
+} // namespace quelta::store

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelta {
+namespace quelta::store {
 
 // Windows-1251 <-> Unicode, written from the code page table.
 //
@@ -57,4 +57,4 @@ std::string utf8ToCp1251(std::string_view utf8);
 // has no Windows-1251 code", "invalid UTF-8 at position 3".
 std::string describeConversionError(const Cp1251Conversion& result);
 
-} // namespace quelta
+} // namespace quelta::store

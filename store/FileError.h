@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quelta {
+namespace quelta::store {
 
 // The one error a phrase-file operation raises. what() is the exact text the user sees.
 class FileError : public std::runtime_error {
@@ -20,4 +20,4 @@ public:
     static FileError failedToSave() { return FileError("Failed to Save Stream"); }
 };
 
-} // namespace quelta
+} // namespace quelta::store

@@ -3,7 +3,7 @@
 #include "PhraseFile.h"
 #include "PlainText.h"
 
-namespace quelta {
+namespace quelta::store {
 
 namespace {
 const std::string emptyLine;
@@ -44,4 +44,4 @@ std::string LineList::text() const {
     return result;
 }
 
-} // namespace quelta
+} // namespace quelta::store

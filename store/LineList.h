@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::store {
 
 // An ordered list of whole lines of Windows-1251 text, indexed from 0. A line never holds
 // CR or LF. Loads and saves go through phrase files (see PhraseFile.h).
@@ -43,4 +43,4 @@ private:
     std::vector<std::string> lines_;
 };
 
-} // namespace quelta
+} // namespace quelta::store

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ std::optional<fs::path> resolvePathIgnoringCase(const fs::path& path, const fs::
     return resolved;
 }
 
-} // namespace quelta
+} // namespace quelta::store

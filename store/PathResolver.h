@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace quelta {
+namespace quelta::store {
 
 // Finds the file or folder that `path` (relative to `workDir`, or absolute) names when each
 // component is matched without regard to ASCII letter case. Where several entries match one
@@ -12,4 +12,4 @@ namespace quelta {
 std::optional<std::filesystem::path> resolvePathIgnoringCase(const std::filesystem::path& path,
                                                              const std::filesystem::path& workDir);
 
-} // namespace quelta
+} // namespace quelta::store

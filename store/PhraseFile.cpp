@@ -7,7 +7,7 @@
 #include "RtfWriter.h"
 #include "SafeFile.h"
 
-namespace quelta {
+namespace quelta::store {
 
 namespace fs = std::filesystem;
 
@@ -69,4 +69,4 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
         displayPath(path));
 }
 
-} // namespace quelta
+} // namespace quelta::store

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::store {
 
 // "Base" + the platform's folder separator + `name`: the path callers pass for a phrase file.
 std::string phraseFilePath(std::string_view name);
@@ -25,4 +25,4 @@ std::vector<std::string> loadPhraseFile(const std::string& path,
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
                     const std::filesystem::path& workDir = {});
 
-} // namespace quelta
+} // namespace quelta::store

@@ -1,6 +1,6 @@
 #include "PlainText.h"
 
-namespace quelta {
+namespace quelta::store {
 
 std::vector<std::string> splitAtLineBreaks(std::string_view text) {
     std::vector<std::string> pieces;
@@ -25,4 +25,4 @@ std::vector<std::string> splitPlainTextLines(std::string_view text) {
     return lines;
 }
 
-} // namespace quelta
+} // namespace quelta::store

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::store {
 
 // The pieces of `text` between line breaks: each CR LF pair, lone CR and lone LF ends a piece,
 // so n breaks give n + 1 pieces ("" gives one empty piece).
@@ -14,4 +14,4 @@ std::vector<std::string> splitAtLineBreaks(std::string_view text);
 // line break is a line only if it is not empty.
 std::vector<std::string> splitPlainTextLines(std::string_view text);
 
-} // namespace quelta
+} // namespace quelta::store

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace {
 
@@ -115,4 +115,4 @@ ControlWord lookupControlWord(std::string_view word) {
     return {};
 }
 
-} // namespace quelta
+} // namespace quelta::store

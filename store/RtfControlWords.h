@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace quelta {
+namespace quelta::store {
 
 enum class ControlWordKind {
     Ignore,       // formatting and everything else this reader does not need
@@ -22,4 +22,4 @@ struct ControlWord {
 // What an RTF control word (letters only, without backslash and parameter) means to the reader.
 ControlWord lookupControlWord(std::string_view word);
 
-} // namespace quelta
+} // namespace quelta::store

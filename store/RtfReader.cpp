@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace {
 
@@ -359,4 +359,4 @@ std::vector<std::string> readRtfLines(std::string_view rtf) {
     return RtfParser(rtf).run();
 }
 
-} // namespace quelta
+} // namespace quelta::store

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::store {
 
 // True when `content` begins with the RTF header group ("{\rtf").
 bool isRtfDocument(std::string_view content);
@@ -26,4 +26,4 @@ bool isRtfDocument(std::string_view content);
 // bounded by the number of distinct nested group states.
 std::vector<std::string> readRtfLines(std::string_view rtf);
 
-} // namespace quelta
+} // namespace quelta::store

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::string writeRtfDocument(const std::vector<std::string>& lines) {
     return document;
 }
 
-} // namespace quelta
+} // namespace quelta::store

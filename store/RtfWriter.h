@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quelta {
+namespace quelta::store {
 
 // Takes the next piece of a document being written; false stops the writing.
 using ChunkWriter = std::function<bool(std::string_view chunk)>;
@@ -18,4 +18,4 @@ bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& 
 // The same document as one string.
 std::string writeRtfDocument(const std::vector<std::string>& lines);
 
-} // namespace quelta
+} // namespace quelta::store

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quelta {
+namespace quelta::store {
 
 namespace fs = std::filesystem;
 
@@ -188,4 +188,4 @@ void replaceFileContents(const fs::path& file, const ContentProducer& produce,
     syncFolder(dir);
 }
 
-} // namespace quelta
+} // namespace quelta::store

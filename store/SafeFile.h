@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelta {
+namespace quelta::store {
 
 // The whole content of `file`. Throws FileError naming `displayPath`: "Cannot open file" when
 // it cannot be opened (missing, no access, not a regular file), "Failed to Load Stream" when
@@ -26,4 +26,4 @@ using ContentProducer = std::function<bool(const std::function<bool(std::string_
 void replaceFileContents(const std::filesystem::path& file, const ContentProducer& produce,
                          const std::string& displayPath);
 
-} // namespace quelta
+} // namespace quelta::store

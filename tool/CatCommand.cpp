@@ -1,11 +1,13 @@
 #include "Commands.h"
-#include "Cp1251.h"
-#include "FileError.h"
-#include "PhraseFile.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
+#include "store/PhraseFile.h"
 
 #include <ostream>
 
 namespace quelta::tool {
+
+using namespace quelta::store;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Commands.h"
-#include "Cp1251.h"
-#include "Dialogue.h"
-#include "FileError.h"
-#include "Random.h"
+#include "engine/Dialogue.h"
+#include "engine/Random.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
 
 #include <algorithm>
 #include <clocale>
@@ -14,6 +14,9 @@
 #include <string_view>
 
 namespace quelta::tool {
+
+using namespace quelta::store;
+using namespace quelta::engine;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Commands.h"
-#include "Cp1251.h"
-#include "FileError.h"
-#include "PathResolver.h"
-#include "PhraseFile.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
+#include "store/PathResolver.h"
+#include "store/PhraseFile.h"
 
 #include <array>
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <string_view>
 
 namespace quelta::tool {
+
+using namespace quelta::store;
 
 namespace {
 

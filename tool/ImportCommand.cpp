@@ -1,8 +1,8 @@
 #include "Commands.h"
-#include "Cp1251.h"
-#include "FileError.h"
-#include "PhraseFile.h"
-#include "PlainText.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
+#include "store/PhraseFile.h"
+#include "store/PlainText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,6 +11,8 @@
 #include <sstream>
 
 namespace quelta::tool {
+
+using namespace quelta::store;
 
 namespace {
 

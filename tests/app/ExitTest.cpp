@@ -1,5 +1,5 @@
 #include "FormFixture.h"
-#include "LogClock.h"
+#include "app/LogClock.h"
 
 #include <QAction>
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "FormFixture.h"
 
-#include "Cp1251.h"
-#include "PhraseFile.h"
-#include "TextEdge.h"
+#include "app/TextEdge.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +19,10 @@
 #include <unistd.h>
 
 namespace quelta::apptest {
+
+using quelta::store::loadPhraseFile;
+using quelta::store::phraseFilePath;
+using quelta::store::utf8ToCp1251;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "Random.h"
-#include "Unit1.h"
+#include "app/Unit1.h"
+#include "engine/Random.h"
 
 #include <QColor>
 #include <QString>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace quelta::apptest {
+
+using quelta::engine::Random;
 
 // Draws chosen by the test: `pick(n)` answers "a random number below n"; 0 unless told.
 class ScriptedRandom : public Random {

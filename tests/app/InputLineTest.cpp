@@ -1,6 +1,6 @@
-#include "Cp1251Validator.h"
 #include "FormFixture.h"
-#include "TextEdge.h"
+#include "app/Cp1251Validator.h"
+#include "app/TextEdge.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "LogClock.h"
+#include "app/LogClock.h"
 
 #include "QtPrinters.h"
 

@@ -1,10 +1,10 @@
-#include "ConversationView.h"
+#include "engine/ConversationView.h"
 
-#include "Colors.h"
+#include "engine/Colors.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 TEST(ConversationView, colourStep_outsideOneToSix_keepsTheColourNewTextHad) {
@@ -54,4 +54,4 @@ TEST(Colors, colourIndexTable) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Cp1251.h"
-#include "Dialogue.h"
-#include "PhraseFile.h"
-#include "Random.h"
+#include "engine/Dialogue.h"
+#include "engine/Random.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,9 @@
 #include <vector>
 
 namespace quelta::test {
+
+using namespace quelta::store;
+using namespace quelta::engine;
 
 // Windows-1251 text from a UTF-8 literal.
 inline std::string cp(const std::string& utf8) {

@@ -1,10 +1,12 @@
 #include "EngineTestSupport.h"
-#include "FileError.h"
-#include "TextForms.h"
+#include "engine/TextForms.h"
+#include "store/FileError.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
+
+using quelta::store::FileError;
 namespace {
 
 using test::cannotCreate;
@@ -167,4 +169,4 @@ TEST_F(DialogueTest, failedExchange_canBeSaidAgainOnceTheFileIsBack) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 using test::cp;
@@ -422,4 +422,4 @@ TEST(BuiltInLists, insultAndFarewellLists_haveAnEmptyHeaderLineAndTheirFixedLeng
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

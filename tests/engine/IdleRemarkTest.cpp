@@ -1,9 +1,11 @@
 #include "EngineTestSupport.h"
-#include "FileError.h"
+#include "store/FileError.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
+
+using quelta::store::FileError;
 namespace {
 
 using test::cannotOpen;
@@ -152,4 +154,4 @@ TEST_F(IdleRemark, oneRemarkBeforeTheFirstExchange_leavesNoRepeatProbe) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

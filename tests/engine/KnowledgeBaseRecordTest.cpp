@@ -1,10 +1,10 @@
-#include "KnowledgeBaseRecord.h"
+#include "engine/KnowledgeBaseRecord.h"
 
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 using test::cp;
@@ -62,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"КЛЮЧ^а;;", 2, 2, ";"}));
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

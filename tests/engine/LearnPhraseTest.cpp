@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 using test::cp;
@@ -121,4 +121,4 @@ TEST_F(DialogueTest, previousReply_isUpperCasedOnlyAtTheNextExchange) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

@@ -1,10 +1,10 @@
-#include "PhraseScan.h"
+#include "engine/PhraseScan.h"
 
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 using test::cp;
@@ -42,4 +42,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"", "А", false}, ScanCase{"А", "", false}));
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

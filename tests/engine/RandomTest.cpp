@@ -1,11 +1,11 @@
-#include "Random.h"
+#include "engine/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 std::vector<int> drawsAfterReseed(ClockSeededRandom& random, int n, int count) {
@@ -51,4 +51,4 @@ TEST(ClockSeededRandom, systemClock_givesTheTimeOfDayInMilliseconds) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

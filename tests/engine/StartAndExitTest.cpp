@@ -1,9 +1,12 @@
 #include "EngineTestSupport.h"
-#include "FileError.h"
+#include "store/FileError.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
+
+using quelta::store::FileError;
+using quelta::store::phraseFilePath;
 namespace {
 
 using test::cannotCreate;
@@ -130,4 +133,4 @@ TEST_F(DialogueTest, startUpLoad_countsTheLearnedPhrases_andNamesTheFileAsTheCal
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

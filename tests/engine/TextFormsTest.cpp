@@ -1,10 +1,10 @@
-#include "TextForms.h"
+#include "engine/TextForms.h"
 
 #include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::engine {
 namespace {
 
 using test::cp;
@@ -85,4 +85,4 @@ TEST(TextForms, emptyText_staysEmpty) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::engine

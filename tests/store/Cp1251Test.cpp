@@ -1,11 +1,11 @@
-#include "Cp1251.h"
+#include "store/Cp1251.h"
 
 #include <gtest/gtest.h>
 
 #include <iconv.h>
 #include <set>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 struct Mapping {
@@ -131,4 +131,4 @@ TEST(Cp1251Test, utf8ToCp1251_namesTheCharacterAndPosition) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

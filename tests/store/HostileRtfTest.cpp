@@ -1,11 +1,11 @@
 // Hostile documents must load without crashing, recursing or blowing up; each case checks the
 // text that comes out, so that nothing is silently skipped.
-#include "PhraseFile.h"
-#include "RtfReader.h"
+#include "store/PhraseFile.h"
+#include "store/RtfReader.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -71,4 +71,4 @@ TEST(HostileRtfTest, plainTextWithoutLineBreaks_staysOneLine) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

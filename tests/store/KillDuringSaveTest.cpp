@@ -1,7 +1,7 @@
 // A process killed in the middle of saving a large phrase file leaves the file whole: either
 // as it was before the save or as the save meant to write it.
-#include "PhraseFile.h"
 #include "StoreTestSupport.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,4 +91,4 @@ TEST(KillDuringSaveTest, killedSave_leavesTheOldOrTheNewFileWhole) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

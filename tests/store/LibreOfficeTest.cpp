@@ -1,14 +1,14 @@
 // A saved phrase file opens in LibreOffice as the same paragraphs. Runs only where LibreOffice
 // is installed.
-#include "Cp1251.h"
-#include "PhraseFile.h"
 #include "StoreTestSupport.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,4 +44,4 @@ TEST(LibreOfficeTest, savedDocument_opensAsTheSameParagraphs) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

@@ -1,11 +1,11 @@
-#include "LineList.h"
+#include "store/LineList.h"
 
-#include "FileError.h"
 #include "StoreTestSupport.h"
+#include "store/FileError.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -94,4 +94,4 @@ TEST(LineListTest, saveThenLoad_givesTheSameLines) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

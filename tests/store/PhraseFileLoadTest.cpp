@@ -1,12 +1,12 @@
-#include "FileError.h"
-#include "PhraseFile.h"
 #include "StoreTestSupport.h"
+#include "store/FileError.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,4 +99,4 @@ TEST_F(PhraseFileLoadTest, unopenableFile_failsWithCannotOpen) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

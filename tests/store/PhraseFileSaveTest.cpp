@@ -1,6 +1,6 @@
-#include "FileError.h"
-#include "PhraseFile.h"
 #include "StoreTestSupport.h"
+#include "store/FileError.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,4 +176,4 @@ TEST_F(PhraseFileSaveTest, failingWrite_failsWithFailedToSaveAndKeepsTheOldFile)
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

@@ -1,11 +1,11 @@
 // Phrase files written by other programs load as the paragraphs they show.
-#include "Cp1251.h"
-#include "PhraseFile.h"
 #include "StoreTestSupport.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 const std::filesystem::path fixtures = QUELTA_STORE_FIXTURES;
@@ -36,4 +36,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, RtfFixturesTest,
                          });
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

@@ -1,12 +1,12 @@
-#include "RtfReader.h"
+#include "store/RtfReader.h"
 
-#include "Cp1251.h"
-#include "RtfWriter.h"
 #include "StoreTestSupport.h"
+#include "store/Cp1251.h"
+#include "store/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
-namespace quelta {
+namespace quelta::store {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -165,4 +165,4 @@ TEST(RtfWriterTest, document_declaresWindows1251AndUsesOnlyAscii) {
 }
 
 } // namespace
-} // namespace quelta
+} // namespace quelta::store

@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "PhraseFile.h"
+#include "store/PhraseFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileError.h"
+#include "store/FileError.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace quelta::test {
+
+using namespace quelta::store;
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempDir {

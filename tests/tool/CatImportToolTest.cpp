@@ -1,8 +1,8 @@
 // Runs "quelta-base cat" and "quelta-base import" as a user does, in a working folder of
 // their own.
-#include "Cp1251.h"
-#include "PhraseFile.h"
 #include "ToolRun.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ TEST_F(CatImportToolTest, importThenCat_givesTheSameText) {
     EXPECT_TRUE(readFile(dir_ / "Base/Words.Dat").starts_with("{\\rtf1"));
 
     // The program loads exactly these lines.
-    const Lines loaded = quelta::loadPhraseFile("Base/Words.Dat", dir_);
+    const Lines loaded = quelta::store::loadPhraseFile("Base/Words.Dat", dir_);
     ASSERT_EQ(loaded.size(), 5u);
-    EXPECT_EQ(loaded[1], quelta::utf8ToCp1251("ПРИВЕТ^Здравствуй;Привет;"));
+    EXPECT_EQ(loaded[1], quelta::store::utf8ToCp1251("ПРИВЕТ^Здравствуй;Привет;"));
     EXPECT_EQ(loaded[4], "");
 
     const ToolResult cat = run({"cat", "base/words.dat"});

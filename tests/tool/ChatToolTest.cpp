@@ -1,9 +1,9 @@
 // Talks with "quelta-base chat" through a pipe, as a user's script does, on a Base of its own.
 // Every phrase file that a reply is drawn from either holds one line or is not drawn from, so
 // each reply is known in advance whatever the clock seeds.
-#include "Cp1251.h"
-#include "PhraseFile.h"
 #include "ToolRun.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ protected:
     void write(const std::string& name, const Lines& utf8Lines) const {
         Lines lines;
         for (const auto& line : utf8Lines)
-            lines.push_back(quelta::utf8ToCp1251(line));
-        quelta::savePhraseFile("Base/" + name, lines, home);
+            lines.push_back(quelta::store::utf8ToCp1251(line));
+        quelta::store::savePhraseFile("Base/" + name, lines, home);
     }
 
     // Runs quelta-base in `folder` (the test's home by default) under the C locale, with

@@ -1,6 +1,6 @@
-#include "Cp1251.h"
-#include "PhraseFile.h"
 #include "ToolRun.h"
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ protected:
     void write(const std::string& name, const std::vector<std::string>& utf8Lines) {
         std::vector<std::string> lines;
         for (const std::string& line : utf8Lines)
-            lines.push_back(quelta::utf8ToCp1251(line));
-        quelta::savePhraseFile(quelta::phraseFilePath(name), lines, dir_);
+            lines.push_back(quelta::store::utf8ToCp1251(line));
+        quelta::store::savePhraseFile(quelta::store::phraseFilePath(name), lines, dir_);
     }
 
     // Every file present with a header line and one entry; the knowledge base holds
@@ -121,7 +121,7 @@ TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
 
     EXPECT_EQ(run.status, 1) << run.out;
     const std::string expected =
-        GetParam() + ": Cannot open file " + quelta::phraseFilePath(GetParam()) + "\n";
+        GetParam() + ": Cannot open file " + quelta::store::phraseFilePath(GetParam()) + "\n";
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
 }
