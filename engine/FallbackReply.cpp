@@ -1,3 +1,4 @@
+#include "StageRules.h"
 #include "Stages.h"
 
 namespace quelta::engine {
@@ -9,12 +10,16 @@ const char* const questionList = "W1.Dat";
 const char* const otherList = "W2.Dat";
 } // namespace
 
+const char* fallbackReplyList(std::string_view UserPhrase) {
+    const bool asksQuestion = !UserPhrase.empty() && UserPhrase.back() == '?';
+    return asksQuestion ? questionList : otherList;
+}
+
 bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
     ConversationState& state = dialogue.state;
     LineList& list = dialogue.RichEdit3;
 
-    const bool asksQuestion = !UserPhrase.empty() && UserPhrase.back() == '?';
-    dialogue.loadBaseFile(list, asksQuestion ? questionList : otherList);
+    dialogue.loadBaseFile(list, fallbackReplyList(UserPhrase));
     state.LastReply = dialogue.randomLine(list);
 
     for (int i = 1; i < list.count(); ++i)

@@ -41,4 +41,24 @@ std::string recordAnswer(std::string_view line, std::size_t keyLength, int r) {
     return std::string(line.substr(start, end - start));
 }
 
+std::vector<std::string> recordReplies(std::string_view line, std::size_t keyLength) {
+    std::vector<std::string> replies;
+    const int choices = std::max(1, recordSemicolonCount(line));
+    for (int r = 1; r <= choices; ++r)
+        replies.push_back(recordAnswer(line, keyLength, r));
+    return replies;
+}
+
+RecordAnswerTexts recordAnswerTexts(std::string_view line, std::size_t keyLength) {
+    RecordAnswerTexts texts;
+    std::string_view rest = line.substr(std::min(line.size(), keyLength + 1));
+    for (std::size_t close = rest.find(';'); close != std::string_view::npos;
+         close = rest.find(';')) {
+        texts.closed.push_back(rest.substr(0, close));
+        rest.remove_prefix(close + 1);
+    }
+    texts.open = rest;
+    return texts;
+}
+
 } // namespace quelta::engine

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelta::engine {
 
@@ -24,5 +25,17 @@ int recordSemicolonCount(std::string_view line);
 // character right after the separator is always taken, even a ";". Requires 1 <= r <= max(1, c)
 // for c semicolons, and an answer text after the key.
 std::string recordAnswer(std::string_view line, std::size_t keyLength, int r);
+
+// Every reply the lookup may draw from a record with answers: answer r for r from 1 to the
+// number of ";" (at least 1), as the lookup numbers them, repeats included.
+std::vector<std::string> recordReplies(std::string_view line, std::size_t keyLength);
+
+// The answer part of a record as learning writes it: the texts after the key's "^", each
+// closed by ";", and what follows the last ";" (empty in a well-formed record).
+struct RecordAnswerTexts {
+    std::vector<std::string_view> closed;
+    std::string_view open;
+};
+RecordAnswerTexts recordAnswerTexts(std::string_view line, std::size_t keyLength);
 
 } // namespace quelta::engine

@@ -1,3 +1,4 @@
+#include "StageRules.h"
 #include "Stages.h"
 
 namespace quelta::engine {
@@ -6,11 +7,19 @@ namespace {
 constexpr std::size_t longPhraseLength = 110;
 }
 
+bool drawMakesLongPhraseTest(int d) {
+    return d != 2 && d != 6;
+}
+
+bool isLongPhrase(std::string_view UserPhrase) {
+    return UserPhrase.size() >= longPhraseLength;
+}
+
 bool ReplyChoice(Dialogue& dialogue, const std::string& UserPhrase) {
-    const int d = dialogue.random().below(6) + 1;
-    if (d == 2 || d == 6)
+    const int d = dialogue.random().below(replyChoiceSides) + 1;
+    if (!drawMakesLongPhraseTest(d))
         return false;
-    if (UserPhrase.size() < longPhraseLength)
+    if (!isLongPhrase(UserPhrase))
         return false;
     dialogue.loadBaseFile(dialogue.RichEdit2, "BigString.Dat");
     dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);

@@ -1,12 +1,17 @@
+#include "CommandSupport.h"
 #include "Commands.h"
+#include "engine/KnowledgeBaseRecord.h"
+#include "engine/PhraseScan.h"
+#include "engine/TextForms.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
 #include "store/PhraseFile.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,68 +19,192 @@
 namespace quelta::tool {
 
 using namespace quelta::store;
+using namespace quelta::engine;
 
 namespace {
 
 const char* const checkUsage = R"(Usage: quelta-base check [DIR]
 
-Checks the Base of a Quelta working folder DIR (default: the working directory): that the
-eight phrase files are present and readable, and that every line of Words.Dat after the header
-line is a record: a key, "^", then answers each closed by ";". Prints one line per problem
-and the counts of records, answers and list lines. Line numbers count from 1, the header
-line being line 1, as in "quelta-base cat FILE | cat -n". Exits with 0 only when all is well.
+Checks the Base of a Quelta working folder DIR (default: the working directory) and prints one
+line per finding, then the counts of records, answers and list lines.
+
+Problems, which break reading: a phrase file missing or unreadable, and a line of Words.Dat
+after the header line that is not a record (a key, "^", then answers each closed by ";").
+
+Warnings, which Quelta reads past: a key that can never answer, because a key of an earlier
+record with answers is found in every phrase in which it is found, or because it holds a
+lower-case letter; a line repeated in W1.Dat or W2.Dat; a temporary file left by an
+interrupted save; and names in Base that differ only by letter case.
+
+Line numbers count from 1, the header line being line 1, as in
+"quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise.
 )";
 
-constexpr std::string_view knowledgeBase = "Words.Dat";
-constexpr std::array<std::string_view, 7> lists = {
-    "W1.Dat", "W2.Dat", "Povtor.Dat", "X.Dat", "Pause.Dat", "BigString.Dat", "Log.Quelta"};
+constexpr std::string_view knowledgeBase = baseFileNames[0];
 
 std::string plural(std::size_t count, std::string_view word) {
     return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
 }
 
-// Counts and problems of the knowledge base, line 0 (the header) excluded.
-struct KnowledgeBaseReport {
+// The findings printed so far, problems and warnings counted apart.
+class Findings {
+public:
+    explicit Findings(std::ostream& out) : out_(out) {}
+    void problem(const std::string& text) {
+        out_ << "problem: " << text << '\n';
+        ++problems;
+    }
+    void warning(const std::string& text) {
+        out_ << "warning: " << text << '\n';
+        ++warnings;
+    }
+    std::size_t problems = 0;
+    std::size_t warnings = 0;
+
+private:
+    std::ostream& out_;
+};
+
+std::string at(std::string_view file, std::size_t index) {
+    return std::string(file) + " line " + std::to_string(index + 1) + ": ";
+}
+
+struct AnsweringKey {
+    std::size_t index;
+    std::string_view key;
+};
+
+// A key that never answers: shadowed by an earlier answering key, or never found at all in a
+// phrase that is always upper-cased before the scan.
+void lintKey(std::size_t index, std::string_view key, const std::vector<AnsweringKey>& earlier,
+             Findings& findings) {
+    if (UpperCyrillic(key) != key) {
+        findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
+                         " never answers: it holds a lower-case letter, and phrases are "
+                         "upper-cased before the search");
+        return;
+    }
+    for (const AnsweringKey& first : earlier) {
+        // The cheap test first: the earlier key must be found in the later key itself.
+        if (!PhraseScan(key, first.key) || !phraseScanAlwaysFindsFirst(first.key, key))
+            continue;
+        findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
+                         " never answers: the key " + inQuotes(first.key) + " of line " +
+                         std::to_string(first.index + 1) + " is found first in every phrase "
+                         "that holds it");
+        return;
+    }
+}
+
+// Checks the records of the knowledge base, line 0 (the header) excluded, with the same
+// record functions as the lookup, and prints the counts.
+void checkRecords(const std::vector<std::string>& lines, Findings& findings, std::ostream& out) {
     std::size_t records = 0;
     std::size_t answers = 0;
     std::size_t keysWithoutAnswers = 0;
-    std::size_t problems = 0;
-};
-
-KnowledgeBaseReport checkRecords(const std::vector<std::string>& lines, std::ostream& out) {
-    KnowledgeBaseReport report;
+    std::vector<AnsweringKey> answering;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        const std::string where =
-            std::string(knowledgeBase) + " line " + std::to_string(i + 1) + ": ";
-        // The first character always belongs to the key, even when it is a "^".
-        const std::size_t caret = line.size() < 2 ? std::string::npos : line.find('^', 1);
-        if (caret == std::string::npos) {
-            out << where << "no \"^\" after the first character: \"" << cp1251ToUtf8(line)
-                << "\"\n";
-            ++report.problems;
+        const auto keyLength = recordKeyLength(line);
+        if (!keyLength) {
+            findings.problem(at(knowledgeBase, i) +
+                             "no \"^\" after the first character: " + inQuotes(line));
             continue;
         }
-        ++report.records;
-        const std::string_view answers = std::string_view(line).substr(caret + 1);
-        if (answers.empty()) {
-            ++report.keysWithoutAnswers;
+        ++records;
+        if (recordHasNoAnswers(line, *keyLength)) {
+            ++keysWithoutAnswers;
             continue;
         }
-        std::size_t closed = 0;
-        for (char c : answers)
-            closed += c == ';' ? 1 : 0;
-        report.answers += closed;
-        const std::size_t lastSeparator = answers.rfind(';');
-        if (lastSeparator + 1 != answers.size()) {
-            const std::string_view open =
-                answers.substr(lastSeparator == std::string_view::npos ? 0 : lastSeparator + 1);
-            out << where << "the last answer is not closed by \";\": \"" << cp1251ToUtf8(open)
-                << "\"\n";
-            ++report.problems;
+        const RecordAnswerTexts texts = recordAnswerTexts(line, *keyLength);
+        answers += texts.closed.size();
+        if (!texts.open.empty())
+            findings.problem(at(knowledgeBase, i) +
+                             "the last answer is not closed by \";\": " + inQuotes(texts.open));
+        const std::string_view key = std::string_view(line).substr(0, *keyLength);
+        lintKey(i, key, answering, findings);
+        answering.push_back({i, key});
+    }
+    out << knowledgeBase << ": " << plural(records, "record") << ", " << plural(answers, "answer")
+        << ", " << plural(keysWithoutAnswers, "key") << " still without answers\n";
+}
+
+// A line of a phrase list said twice; the header line is not a phrase.
+void lintRepeatedLines(std::string_view name, const std::vector<std::string>& lines,
+                       Findings& findings) {
+    std::map<std::string_view, std::size_t> first;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto [earlier, isNew] = first.emplace(lines[i], i);
+        if (!isNew)
+            findings.warning(at(name, i) + "the same as line " +
+                             std::to_string(earlier->second + 1) + ": " + inQuotes(lines[i]));
+    }
+}
+
+std::string lowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// Leftovers of interrupted saves, and names that Quelta cannot tell apart, in `folder`.
+void lintFolder(const std::filesystem::path& folder, Findings& findings) {
+    std::map<std::string, std::vector<std::string>> byFoldedName;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 1 && name.front() == '.' && name.ends_with(".saving"))
+            findings.warning("Base/" + name + ": a temporary file left by an interrupted save");
+        byFoldedName[lowerAscii(name)].push_back(name);
+    }
+    for (std::string_view file : baseFileNames) {
+        auto names = byFoldedName[lowerAscii(std::string(file))];
+        if (names.size() < 2)
+            continue;
+        std::sort(names.begin(), names.end());
+        const auto read = resolvePathIgnoringCase(file, folder);
+        std::string text = "names that differ only by letter case:";
+        for (const std::string& name : names)
+            text += " " + name;
+        findings.warning(text + "; Quelta reads " + read->filename().string());
+    }
+}
+
+// Checks the Base under `dir`, reading it only; returns the number of problems.
+std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
+    const auto base = resolvePathIgnoringCase("Base", dir);
+    std::error_code error;
+    if (!base || !std::filesystem::is_directory(*base, error)) {
+        out << "No folder Base in " << dir.string() << "\n1 problem found.\n";
+        return 1;
+    }
+    out << "Checking " << base->string() << '\n';
+    Findings findings(out);
+    lintFolder(*base, findings);
+    for (std::string_view name : baseFileNames) {
+        try {
+            const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
+            if (name == knowledgeBase) {
+                checkRecords(lines, findings, out);
+                continue;
+            }
+            if (name == "W1.Dat" || name == "W2.Dat")
+                lintRepeatedLines(name, lines, findings);
+            out << name << ": " << plural(lines.size(), "line") << '\n';
+        } catch (const FileError& e) {
+            findings.problem(std::string(name) + ": " + e.what());
         }
     }
-    return report;
+    if (findings.problems > 0)
+        out << plural(findings.problems, "problem") << " found.\n";
+    else if (findings.warnings == 0)
+        out << "All is well.\n";
+    else
+        out << "No problem found.\n";
+    if (findings.warnings > 0)
+        out << plural(findings.warnings, "warning") << ".\n";
+    return findings.problems;
 }
 
 } // namespace
@@ -96,45 +225,8 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "quelta-base check: no folder " << dir.string() << '\n';
         return 1;
     }
-    const auto base = resolvePathIgnoringCase("Base", dir);
-    if (!base || !std::filesystem::is_directory(*base, error)) {
-        out << "No folder Base in " << dir.string() << "\n1 problem found.\n";
-        return 1;
-    }
-    out << "Checking " << base->string() << '\n';
-
-    std::size_t problems = 0;
-    try {
-        const KnowledgeBaseReport report =
-            checkRecords(loadPhraseFile(phraseFilePath(knowledgeBase), dir), out);
-        problems += report.problems;
-        out << knowledgeBase << ": " << plural(report.records, "record") << ", "
-            << plural(report.answers, "answer") << ", " << plural(report.keysWithoutAnswers, "key")
-            << " still without answers\n";
-    } catch (const FileError& e) {
-        out << knowledgeBase << ": " << e.what() << '\n';
-        ++problems;
-    }
-    for (std::string_view name : lists) {
-        try {
-            const std::size_t count = loadPhraseFile(phraseFilePath(name), dir).size();
-            out << name << ": " << plural(count, "line") << '\n';
-        } catch (const FileError& e) {
-            out << name << ": " << e.what() << '\n';
-            ++problems;
-        }
-    }
-
-    if (problems == 0)
-        out << "All is well.\n";
-    else
-        out << plural(problems, "problem") << " found.\n";
-    out.flush();
-    if (!out) {
-        err << "quelta-base check: cannot write the output\n";
-        return 1;
-    }
-    return problems == 0 ? 0 : 1;
+    const std::size_t problems = checkBase(dir, out);
+    return finishOutput("check", problems == 0 ? 0 : 1, out, err);
 }
 
 } // namespace quelta::tool

@@ -13,5 +13,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int runChat(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err);
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runWhy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runForget(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace quelta::tool

@@ -8,13 +8,17 @@ namespace {
 
 const char* const usage = R"(Usage: quelta-base COMMAND [ARGS]
 
-Looks into and repairs the phrase files of Quelta (RTF in Windows-1251) with UTF-8 text.
+Looks into, explains and repairs the phrase files of Quelta (RTF in Windows-1251) with UTF-8 text.
 
 Commands:
   cat FILE            print the lines of a phrase file as UTF-8, one per line
   import TEXT FILE    write the UTF-8 lines of TEXT as the phrase file FILE
   chat [DIR]          talk with the Base in DIR (default: the working directory)
   check [DIR]         check the Base in DIR (default: the working directory)
+  why PHRASE [DIR]    show where the reply to PHRASE would come from, and the replies
+  find TEXT [DIR]     print the lines of the phrase files that hold TEXT, case ignored
+  forget [--dry-run] PHRASE [DIR]
+                      remove everything learned from PHRASE
   --help              show this help
 )";
 
@@ -40,6 +44,12 @@ int main(int argc, char** argv) {
         return quelta::tool::runChat(args, std::cin, std::cout, std::cerr);
     if (command == "check")
         return quelta::tool::runCheck(args, std::cout, std::cerr);
+    if (command == "why")
+        return quelta::tool::runWhy(args, std::cout, std::cerr);
+    if (command == "find")
+        return quelta::tool::runFind(args, std::cout, std::cerr);
+    if (command == "forget")
+        return quelta::tool::runForget(args, std::cout, std::cerr);
     std::cerr << "quelta-base: unknown command '" << command << "'\n\n" << usage;
     return 2;
 }

@@ -1,0 +1,60 @@
+#include "CommandSupport.h"
+
+#include "store/Cp1251.h"
+
+#include <ostream>
+
+namespace quelta::tool {
+
+using namespace quelta::store;
+
+std::optional<int> parseTextAndFolder(const CommandInfo& command,
+                                      const std::vector<std::string>& args, TextAndFolder& parsed,
+                                      std::ostream& out, std::ostream& err) {
+    const auto misuse = [&](const std::string& message) {
+        err << "quelta-base " << command.name << ": " << message << "\n\n" << command.usage;
+        return 2;
+    };
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << command.usage;
+        return 0;
+    }
+    std::vector<std::string> rest = args;
+    if (command.takesDryRun && !rest.empty() && rest.front() == "--dry-run") {
+        parsed.dryRun = true;
+        rest.erase(rest.begin());
+    }
+    if (rest.empty() || rest.size() > 2)
+        return misuse("expected TEXT and at most one DIR");
+    const Cp1251Conversion text = convertUtf8ToCp1251(rest[0]);
+    if (!text.ok)
+        return misuse("the text cannot be written in Windows-1251: " +
+                      describeConversionError(text));
+    if (text.text.empty())
+        return misuse("the text is empty");
+    parsed.text = text.text;
+    if (rest.size() == 2) {
+        parsed.dir = rest[1];
+        std::error_code error;
+        if (!std::filesystem::is_directory(parsed.dir, error)) {
+            err << "quelta-base " << command.name << ": no folder " << rest[1] << '\n';
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string inQuotes(std::string_view cp1251) {
+    return "\"" + cp1251ToUtf8(cp1251) + "\"";
+}
+
+int finishOutput(std::string_view command, int status, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "quelta-base " << command << ": cannot write the output\n";
+        return 1;
+    }
+    return status;
+}
+
+} // namespace quelta::tool

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelta::tool {
+
+// The eight files of a Base, the knowledge base first.
+constexpr std::array<std::string_view, 8> baseFileNames = {
+    "Words.Dat", "W1.Dat",        "W2.Dat",    "Povtor.Dat",
+    "X.Dat",     "BigString.Dat", "Pause.Dat", "Log.Quelta"};
+
+// The arguments of a command that takes "TEXT [DIR]", and "--dry-run" where allowed.
+struct TextAndFolder {
+    std::string text; // Windows-1251
+    std::filesystem::path dir;
+    bool dryRun = false;
+};
+
+// How a command is called, for its messages.
+struct CommandInfo {
+    std::string_view name;  // "why"
+    std::string_view usage; // the text of "--help"
+    bool takesDryRun = false;
+};
+
+// Reads "[--dry-run] TEXT [DIR]" (TEXT in UTF-8). On "--help" the usage goes to `out` and 0 is
+// returned; on misuse a message and the usage go to `err` and 2 is returned; otherwise nothing
+// is returned and `parsed` is filled.
+std::optional<int> parseTextAndFolder(const CommandInfo& command,
+                                      const std::vector<std::string>& args, TextAndFolder& parsed,
+                                      std::ostream& out, std::ostream& err);
+
+// Windows-1251 text as UTF-8 between double quotes.
+std::string inQuotes(std::string_view cp1251);
+
+// Flushes `out`; 1 with a message on `err` when the output could not be written, else `status`.
+int finishOutput(std::string_view command, int status, std::ostream& out, std::ostream& err);
+
+} // namespace quelta::tool

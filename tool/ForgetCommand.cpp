@@ -1,0 +1,73 @@
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "engine/Forget.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
+
+#include <ostream>
+
+namespace quelta::tool {
+
+using namespace quelta::store;
+using namespace quelta::engine;
+
+namespace {
+
+const char* const forgetUsage = R"(Usage: quelta-base forget [--dry-run] PHRASE [DIR]
+
+Removes from the Base in DIR (default: the working directory) everything Quelta learned from
+PHRASE (UTF-8): the record of Words.Dat whose key is the phrase upper-cased as Quelta files it,
+every answer equal to the phrase as the conversation shows it, in any record, and its lines in
+W1.Dat and W2.Dat. Header lines are never removed. Prints each removal with its file and line
+(counted from 1, the header line being line 1) and saves each changed file crash-safely.
+With --dry-run it prints what would go and changes nothing. Exits with 1 and a message when
+nothing matched.
+)";
+
+std::string describe(const ForgottenItem& item, bool dryRun) {
+    std::string text = item.file + " line " + std::to_string(item.lineNumber) + ": " +
+                       (dryRun ? "would remove " : "removed ");
+    switch (item.kind) {
+    case ForgottenItem::Kind::Record:
+        return text + "the record of the key " + inQuotes(item.text);
+    case ForgottenItem::Kind::Answer:
+        return text + "the answer " + inQuotes(item.text) + " of the key " + inQuotes(item.key);
+    case ForgottenItem::Kind::ListLine:
+        break;
+    }
+    return text + "the line " + inQuotes(item.text);
+}
+
+// Forgets the phrase in the Base in `dir`: finds, reports and (unless a dry run) saves.
+int forgetInBase(const TextAndFolder& parsed, std::ostream& out, std::ostream& err) {
+    const ForgetPlan plan = planForget(parsed.dir, parsed.text);
+    if (plan.items.empty()) {
+        err << "quelta-base forget: nothing was learned from " << inQuotes(plan.UserPhrase)
+            << " (key " << inQuotes(plan.UserKey) << ")\n";
+        return 1;
+    }
+    if (!parsed.dryRun)
+        carryOutForget(parsed.dir, plan);
+    for (const ForgottenItem& item : plan.items)
+        out << describe(item, parsed.dryRun) << '\n';
+    return 0;
+}
+
+} // namespace
+
+int runForget(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TextAndFolder parsed;
+    if (const auto status =
+            parseTextAndFolder({"forget", forgetUsage, true}, args, parsed, out, err))
+        return *status;
+    int status = 0;
+    try {
+        status = forgetInBase(parsed, out, err);
+    } catch (const FileError& e) {
+        err << "quelta-base forget: " << e.what() << '\n';
+        status = 1;
+    }
+    return finishOutput("forget", status, out, err);
+}
+
+} // namespace quelta::tool

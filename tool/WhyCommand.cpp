@@ -1,0 +1,78 @@
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "engine/ReplyExplanation.h"
+#include "engine/StageRules.h"
+#include "store/Cp1251.h"
+#include "store/FileError.h"
+
+#include <ostream>
+
+namespace quelta::tool {
+
+using namespace quelta::store;
+using namespace quelta::engine;
+
+namespace {
+
+const char* const whyUsage = R"(Usage: quelta-base why PHRASE [DIR]
+
+Shows how the Quelta window would answer PHRASE (UTF-8) right now as the first phrase of a
+conversation, from the Base in DIR (default: the working directory), changing no file. The
+first line names the stage and its source: the insult word found, the long-phrase rule,
+"Words.Dat line N: KEY" for a record of the knowledge base (N counted from 1, the header line
+being line 1), or the fallback list W1.Dat or W2.Dat. The lines after it, indented, are the
+replies it may show. A long phrase may be answered by the long-phrase rule or go on; both
+are shown.
+)";
+
+std::string headline(const ReplySource& source) {
+    switch (source.stage) {
+    case ReplyStage::InsultFilter:
+        return source.file + ": the insult word " + inQuotes(source.found) + " is found";
+    case ReplyStage::LongPhrase:
+        return source.file + ": the long-phrase rule, " + std::to_string(longPhraseChances) +
+               " chances in " + std::to_string(replyChoiceSides) +
+               " for a phrase of 110 characters or more";
+    case ReplyStage::KnowledgeBase:
+        return source.file + " line " + std::to_string(source.lineNumber) + ": " +
+               cp1251ToUtf8(source.found);
+    case ReplyStage::Fallback:
+        break;
+    }
+    return source.file + ": the fallback list, as no key of Words.Dat is found and the phrase " +
+           (source.file == "W1.Dat" ? "ends" : "does not end") + " in \"?\"";
+}
+
+// Explains the reply from the Base in `dir`, reading it only.
+int explainFromBase(const std::filesystem::path& dir, const std::string& phrase,
+                    std::ostream& out) {
+    const ReplyExplanation explanation = explainReply(dir, phrase);
+    for (std::size_t i = 0; i < explanation.sources.size(); ++i) {
+        const ReplySource& source = explanation.sources[i];
+        if (i > 0)
+            out << "Otherwise, " << replyChoiceSides - longPhraseChances << " chances in "
+                << replyChoiceSides << ", ";
+        out << headline(source) << '\n';
+        for (const std::string& reply : source.replies)
+            out << "  " << cp1251ToUtf8(reply) << '\n';
+    }
+    return 0;
+}
+
+} // namespace
+
+int runWhy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    TextAndFolder parsed;
+    if (const auto status = parseTextAndFolder({"why", whyUsage}, args, parsed, out, err))
+        return *status;
+    int status = 0;
+    try {
+        status = explainFromBase(parsed.dir, parsed.text, out);
+    } catch (const FileError& e) {
+        err << "quelta-base why: " << e.what() << '\n';
+        status = 1;
+    }
+    return finishOutput("why", status, out, err);
+}
+
+} // namespace quelta::tool
