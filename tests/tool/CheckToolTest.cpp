@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,63 @@ TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("6 problems found.\n"), std::string::npos) << run.out;
+}
+
+TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwins_butPasses) {
+    writeBase({
+        "ПРИВЕТ^Здравствуй.;",    // line 2
+        "ПРИВЕТЛИВ^Спасибо.;",    // line 3: begins with the key of line 2
+        "АБ^Да.;",                // line 4
+        "ААБ^Нет.;",              // line 5: the scan finds АБ in ААБ only after a break
+        "КАК^Так.;",              // line 6
+        "ТАК КАК^Вот.;",          // line 7: holds КАК, and no partial match of it runs in
+        "ЖДУ^",                   // line 8: waits for answers, so hides nothing
+        "ЖДУ ТЕБЯ^Иду.;",         // line 9
+        "мяу^Мур.;",              // line 10: the upper-cased phrase never holds it
+        "ПРИВ^Ага.;",             // line 11: shorter than the key that holds it
+        "hello^Привет.;",         // line 12: Latin letters are not upper-cased
+    });
+    write("W1.Dat", {"Да.", "Да.", "Нет.", "Да."});
+    write("W2.Dat", {"Ответ.", "Ответ."});
+    std::ofstream(dir_ / "Base" / ".Words.Dat.saving") << "half";
+    std::ofstream(dir_ / "Base" / ".W1.Dat.x7Gq2.saving") << "half";
+    std::ofstream(dir_ / "Base" / "notes.saving") << "mine";
+    fs::copy_file(dir_ / "Base" / "W2.Dat", dir_ / "Base" / "w2.dat");
+
+    const ToolResult run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> expected = {
+        "warning: Base/.Words.Dat.saving: a temporary file left by an interrupted save\n",
+        "warning: Base/.W1.Dat.x7Gq2.saving: a temporary file left by an interrupted save\n",
+        "warning: names that differ only by letter case: W2.Dat w2.dat; Quelta reads W2.Dat\n",
+        "warning: Words.Dat line 3: the key \"ПРИВЕТЛИВ\" never answers: the key \"ПРИВЕТ\" of "
+        "line 2 is found first in every phrase that holds it\n",
+        "warning: Words.Dat line 7: the key \"ТАК КАК\" never answers: the key \"КАК\" of line 6 "
+        "is found first in every phrase that holds it\n",
+        "warning: Words.Dat line 10: the key \"мяу\" never answers: it holds a lower-case "
+        "letter, and phrases are upper-cased before the search\n",
+        "warning: W1.Dat line 4: the same as line 2: \"Да.\"\n",
+        "No problem found.\n7 warnings.\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    std::size_t warnings = 0;
+    for (std::size_t at = run.out.find("warning:"); at != std::string::npos;
+         at = run.out.find("warning:", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 7u) << run.out;
+}
+
+TEST_F(CheckToolTest, problemsAndWarnings_areToldApart) {
+    writeBase({"ПРИВЕТ^Здравствуй.;", "ПРИВЕТ^Привет.;", "БЕЗ ЗНАКА"});
+    const ToolResult run = runCheck(dir_);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("problem: Words.Dat line 4: no \"^\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("warning: Words.Dat line 3: the key \"ПРИВЕТ\" never answers"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 problem found.\n1 warning.\n"), std::string::npos) << run.out;
 }
 
 class MissingFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
