@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ConversationMenu.h"
 #include "Cp1251Validator.h"
 #include "MenuStyle.h"
 #include "TextEdge.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(FormSetup setup, QWidget* parent)
     setFont(windowFont());
 
     buildControls();
+    new ConversationMenu(*this, [this](const std::function<void()>& work) { guarded(work); });
     buildMenu();
     resize(clientWidth, MainMenu1->sizeHint().height() + clientHeight);
     buildTimers();

@@ -37,7 +37,8 @@ std::optional<std::string> withoutAnswer(std::string_view record, std::size_t ke
 
 void planKnowledgeBase(const std::filesystem::path& workDir, ForgetPlan& plan) {
     const char* const name = "Words.Dat";
-    const std::vector<std::string> lines = store::loadPhraseFile(store::phraseFilePath(name), workDir);
+    const std::vector<std::string> lines =
+        store::loadPhraseFile(store::phraseFilePath(name), workDir);
     std::vector<std::string> kept;
     bool changed = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -66,7 +67,8 @@ void planKnowledgeBase(const std::filesystem::path& workDir, ForgetPlan& plan) {
 }
 
 void planList(const std::filesystem::path& workDir, const char* name, ForgetPlan& plan) {
-    const std::vector<std::string> lines = store::loadPhraseFile(store::phraseFilePath(name), workDir);
+    const std::vector<std::string> lines =
+        store::loadPhraseFile(store::phraseFilePath(name), workDir);
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && lines[i] == plan.UserPhrase)

@@ -1,3 +1,4 @@
+#include "ConversationLines.h"
 #include "Stages.h"
 
 namespace quelta::engine {
@@ -9,10 +10,10 @@ ExchangeOutcome OutputStage(Dialogue& dialogue, const std::string& UserPhrase) {
 
     dialogue.RichEdit1.setColor(state.UserColor);
     dialogue.RichEdit1.append(UserPhrase);
-    dialogue.RichEdit4.append("USER:     " + UserPhrase);
+    dialogue.RichEdit4.append(std::string(transcriptUserMark) + UserPhrase);
     dialogue.RichEdit1.setColor(state.CpuColor);
     dialogue.RichEdit1.append(state.LastReply);
-    dialogue.RichEdit4.append("CPU:     " + state.LastReply);
+    dialogue.RichEdit4.append(std::string(transcriptCpuMark) + state.LastReply);
 
     // Upper-cased only at the start of the next exchange.
     state.PrevReply = state.LastReply;

@@ -73,8 +73,7 @@ ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_
         return explanation;
     }
     if (isLongPhrase(explanation.UserPhrase))
-        explanation.sources.push_back(
-            listSource(workDir, ReplyStage::LongPhrase, "BigString.Dat"));
+        explanation.sources.push_back(listSource(workDir, ReplyStage::LongPhrase, "BigString.Dat"));
     explanation.sources.push_back(lookupOrFallback(workDir, InputUpper, explanation.UserPhrase));
     return explanation;
 }

@@ -90,7 +90,8 @@ void lintKey(std::size_t index, std::string_view key, const std::vector<Answerin
             continue;
         findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
                          " never answers: the key " + inQuotes(first.key) + " of line " +
-                         std::to_string(first.index + 1) + " is found first in every phrase "
+                         std::to_string(first.index + 1) +
+                         " is found first in every phrase "
                          "that holds it");
         return;
     }

@@ -37,8 +37,8 @@ struct FindResult {
 };
 
 // Searches each phrase file of the Base in `dir`, reading it only.
-FindResult findInBase(const std::filesystem::path& dir, const std::string& text,
-                      std::ostream& out, std::ostream& err) {
+FindResult findInBase(const std::filesystem::path& dir, const std::string& text, std::ostream& out,
+                      std::ostream& err) {
     const std::string needle = folded(text);
     FindResult result;
     for (std::string_view name : baseFileNames) {

@@ -1,6 +1,5 @@
-#include "engine/PhraseScan.h"
-
 #include "EngineTestSupport.h"
+#include "engine/PhraseScan.h"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +30,19 @@ TEST_P(ShadowTable, earlierKeyIsFoundInEveryPhraseThatHoldsTheLaterOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ShadowTable,
-    testing::Values(ShadowCase{"ПРИВЕТ", "ПРИВЕТЛИВ", true},     // a key that begins with it
-                    ShadowCase{"ПРИВЕТ", "ПРИВЕТ", true},        // the same key again
-                    ShadowCase{"КАК", "ТАК КАК", true},          // inside, after a clean start
+    testing::Values(ShadowCase{"ПРИВЕТ", "ПРИВЕТЛИВ", true}, // a key that begins with it
+                    ShadowCase{"ПРИВЕТ", "ПРИВЕТ", true},    // the same key again
+                    ShadowCase{"КАК", "ТАК КАК", true},      // inside, after a clean start
                     ShadowCase{"ПОКА", "ПОКАТАЛИСЬ", true},
-                    ShadowCase{"АБ", "ААБ", false},              // inside, after a broken match
+                    ShadowCase{"АБ", "ААБ", false}, // inside, after a broken match
                     ShadowCase{"ААБ", "АААБ", false},
-                    ShadowCase{"ПРИВЕТЛИВ", "ПРИВЕТ", false},    // longer than the later key
-                    ShadowCase{"А У ТЕБЯ", "ДРУЗЬЯ", false},     // unrelated
+                    ShadowCase{"ПРИВЕТЛИВ", "ПРИВЕТ", false}, // longer than the later key
+                    ShadowCase{"А У ТЕБЯ", "ДРУЗЬЯ", false},  // unrelated
                     ShadowCase{"ДЕЛА", "КАК ДЕЛА", true},
                     // «ТЫ» inside «КТО ТЫ»: the Т of КТО cannot leave the scan of ТЫ half way
                     // into the second word's start.
-                    ShadowCase{"ТЫ", "КТО ТЫ", true},
-                    ShadowCase{"", "А", false}, ShadowCase{"А", "", false}));
+                    ShadowCase{"ТЫ", "КТО ТЫ", true}, ShadowCase{"", "А", false},
+                    ShadowCase{"А", "", false}));
 
 // Every word of up to three letters over two letters, against every text of up to nine
 // letters over three: the answer must agree with running both scans over each text.

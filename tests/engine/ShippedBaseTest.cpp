@@ -1,12 +1,11 @@
 // The Base that ships with Quelta, against everyday phrases of a new user: each phrase of the
 // fixture names the key of Words.Dat that should answer it, and the answer must come from
 // that record through the same lookup the window uses.
+#include "EngineTestSupport.h"
 #include "engine/BuiltInLists.h"
 #include "engine/KnowledgeBaseRecord.h"
 #include "engine/StageRules.h"
 #include "engine/TextForms.h"
-
-#include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,8 @@ std::vector<EverydayPhrase> everydayPhrases() {
         if (line.empty() || line.front() == '#')
             continue;
         const std::size_t tab = line.find('\t');
-        phrases.push_back({line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
+        phrases.push_back(
+            {line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
     }
     return phrases;
 }
@@ -64,8 +64,8 @@ TEST(ShippedBase, answersNineInTenEverydayPhrasesFromTheFittingRecord) {
         if (!row.key.empty() && key == row.key)
             ++fitting;
         else
-            misses += "  «" + row.phrase + "»: expected «" + row.key + "», answered by «" + key +
-                      "»\n";
+            misses +=
+                "  «" + row.phrase + "»: expected «" + row.key + "», answered by «" + key + "»\n";
     }
     const double share = static_cast<double>(fitting) / static_cast<double>(phrases.size());
     EXPECT_GE(share, 0.9) << fitting << " of " << phrases.size() << " answered fittingly\n"

@@ -114,17 +114,17 @@ TEST_F(CheckToolTest, brokenRecords_areReportedWithTheirLineNumbers) {
 
 TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwins_butPasses) {
     writeBase({
-        "ПРИВЕТ^Здравствуй.;",    // line 2
-        "ПРИВЕТЛИВ^Спасибо.;",    // line 3: begins with the key of line 2
-        "АБ^Да.;",                // line 4
-        "ААБ^Нет.;",              // line 5: the scan finds АБ in ААБ only after a break
-        "КАК^Так.;",              // line 6
-        "ТАК КАК^Вот.;",          // line 7: holds КАК, and no partial match of it runs in
-        "ЖДУ^",                   // line 8: waits for answers, so hides nothing
-        "ЖДУ ТЕБЯ^Иду.;",         // line 9
-        "мяу^Мур.;",              // line 10: the upper-cased phrase never holds it
-        "ПРИВ^Ага.;",             // line 11: shorter than the key that holds it
-        "hello^Привет.;",         // line 12: Latin letters are not upper-cased
+        "ПРИВЕТ^Здравствуй.;", // line 2
+        "ПРИВЕТЛИВ^Спасибо.;", // line 3: begins with the key of line 2
+        "АБ^Да.;",             // line 4
+        "ААБ^Нет.;",           // line 5: the scan finds АБ in ААБ only after a break
+        "КАК^Так.;",           // line 6
+        "ТАК КАК^Вот.;",       // line 7: holds КАК, and no partial match of it runs in
+        "ЖДУ^",                // line 8: waits for answers, so hides nothing
+        "ЖДУ ТЕБЯ^Иду.;",      // line 9
+        "мяу^Мур.;",           // line 10: the upper-cased phrase never holds it
+        "ПРИВ^Ага.;",          // line 11: shorter than the key that holds it
+        "hello^Привет.;",      // line 12: Latin letters are not upper-cased
     });
     write("W1.Dat", {"Да.", "Да.", "Нет.", "Да."});
     write("W2.Dat", {"Ответ.", "Ответ."});

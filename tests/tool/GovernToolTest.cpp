@@ -23,13 +23,13 @@ class GovernToolTest : public testing::Test {
 protected:
     GovernToolTest() {
         fs::create_directory(home / "Base");
-        write("Words.Dat", {"Ключи и ответы",                    // line 1
-                            "ПРИВЕТЛИВ^Приветливость - это прекрасно.;", // line 2
-                            "ПРИВЕТ^Здравствуй!;Привет-привет!;", // line 3
+        write("Words.Dat", {"Ключи и ответы",                              // line 1
+                            "ПРИВЕТЛИВ^Приветливость - это прекрасно.;",   // line 2
+                            "ПРИВЕТ^Здравствуй!;Привет-привет!;",          // line 3
                             "КАК ДЕЛА?^Хорошо.;Привет.;Отлично.;Привет.;", // line 4
-                            "ПРИВЕТ.^Как дела?;",                 // line 5, learned from «привет»
-                            "ЖДУ^",                               // line 6, waits for answers
-                            "ПРИВЕТ.^"});                         // line 7, the same key again
+                            "ПРИВЕТ.^Как дела?;", // line 5, learned from «привет»
+                            "ЖДУ^",               // line 6, waits for answers
+                            "ПРИВЕТ.^"});         // line 7, the same key again
         write("W1.Dat", {"Привет.", "Что-что?", "Привет.", "Как ты?"});
         write("W2.Dat", {"Ну-ну.", "Привет.", "Пока."});
         write("Povtor.Dat", {"Ты это уже говорил."});
@@ -131,8 +131,8 @@ TEST_F(GovernToolTest, why_missingFileOrBadArguments_fail) {
     EXPECT_EQ(run({"why"}).status, 2);
     EXPECT_EQ(run({"why", "日本"}).status, 2);
     EXPECT_EQ(run({"why", "привет", (home / "nowhere").string()}).status, 2);
-    const ToolResult elsewhere = quelta::test::runQueltaBase(fs::temp_directory_path(),
-                                                             {"why", "привет", home.string()});
+    const ToolResult elsewhere =
+        quelta::test::runQueltaBase(fs::temp_directory_path(), {"why", "привет", home.string()});
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
     EXPECT_TRUE(elsewhere.out.starts_with("Words.Dat line 3: ПРИВЕТ\n")) << elsewhere.out;
 }
@@ -190,10 +190,9 @@ TEST_F(GovernToolTest, forget_removesItsKeyAnswersAndListLines_andNothingElse) {
               "Words.Dat line 7: removed the record of the key \"ПРИВЕТ.\"\n"
               "W1.Dat line 3: removed the line \"Привет.\"\n"
               "W2.Dat line 2: removed the line \"Привет.\"\n");
-    EXPECT_EQ(read("Words.Dat"), (Lines{"Ключи и ответы",
-                                        "ПРИВЕТЛИВ^Приветливость - это прекрасно.;",
-                                        "ПРИВЕТ^Здравствуй!;Привет-привет!;",
-                                        "КАК ДЕЛА?^Хорошо.;Отлично.;", "ЖДУ^"}));
+    EXPECT_EQ(read("Words.Dat"),
+              (Lines{"Ключи и ответы", "ПРИВЕТЛИВ^Приветливость - это прекрасно.;",
+                     "ПРИВЕТ^Здравствуй!;Привет-привет!;", "КАК ДЕЛА?^Хорошо.;Отлично.;", "ЖДУ^"}));
     // The header line is never a learned phrase.
     EXPECT_EQ(read("W1.Dat"), (Lines{"Привет.", "Что-что?", "Как ты?"}));
     EXPECT_EQ(read("W2.Dat"), (Lines{"Ну-ну.", "Пока."}));
