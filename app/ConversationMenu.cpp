@@ -115,6 +115,7 @@ QMenu* ConversationMenu::menuForLine(int line) {
     const engine::Dialogue& dialogue = form_.dialogue();
     auto* menu = new QMenu(form_.RichEdit1);
     menu->setObjectName(QStringLiteral("ConversationMenuPopup"));
+    menu->setFont(form_.font()); // the face of the window's own menus
     QAction* why = menu->addAction(whyCaption, this, [this, line] { explainLine(line); });
     why->setObjectName(QStringLiteral("WhyAction"));
     why->setEnabled(engine::phraseLineOf(dialogue.RichEdit1, dialogue.RichEdit4, line).has_value());
@@ -127,36 +128,41 @@ QMenu* ConversationMenu::menuForLine(int line) {
 
 void ConversationMenu::explainLine(int line) {
     guard_([this, line] {
-        engine::Dialogue& dialogue = form_.dialogue();
+        const engine::Dialogue& dialogue = form_.dialogue();
         const auto phraseLine = engine::phraseLineOf(dialogue.RichEdit1, dialogue.RichEdit4, line);
-        if (!phraseLine)
-            return;
-        const std::string phrase = dialogue.RichEdit1.line(*phraseLine);
-        const engine::ReplyExplanation explanation =
-            engine::explainReply(dialogue.workDir(), phrase);
-        showBox(whyCaption, explanationText(explanation));
+        if (phraseLine)
+            explainPhrase(dialogue.RichEdit1.line(*phraseLine));
     });
+}
+
+void ConversationMenu::explainPhrase(const std::string& phrase) {
+    const engine::ReplyExplanation explanation =
+        engine::explainReply(form_.dialogue().workDir(), phrase);
+    showBox(whyCaption, explanationText(explanation));
 }
 
 void ConversationMenu::forgetLine(int line) {
     guard_([this, line] {
-        engine::Dialogue& dialogue = form_.dialogue();
         // A copy: the view may change while the question is open.
-        const std::string phrase = dialogue.RichEdit1.line(line);
+        const std::string phrase = form_.dialogue().RichEdit1.line(line);
         if (phrase.empty() ||
             !confirm(QStringLiteral("Забыть всё, что выучено из фразы %1?").arg(inQuotes(phrase))))
             return;
-        const engine::ForgetPlan plan = engine::planForget(dialogue.workDir(), phrase);
-        if (plan.items.empty()) {
-            showBox(
-                forgetCaption,
-                QStringLiteral("Из фразы %1 ничего не выучено.").arg(inQuotes(plan.UserPhrase)));
-            return;
-        }
-        engine::carryOutForget(dialogue.workDir(), plan);
-        QString text = QStringLiteral("Забыто:");
-        for (const engine::ForgottenItem& item : plan.items)
-            text += QStringLiteral("\n— ") + removalText(item);
-        showBox(forgetCaption, text);
+        forgetPhrase(phrase);
     });
+}
+
+void ConversationMenu::forgetPhrase(const std::string& phrase) {
+    const std::filesystem::path& workDir = form_.dialogue().workDir();
+    const engine::ForgetPlan plan = engine::planForget(workDir, phrase);
+    if (plan.items.empty()) {
+        showBox(forgetCaption,
+                QStringLiteral("Из фразы %1 ничего не выучено.").arg(inQuotes(plan.UserPhrase)));
+        return;
+    }
+    engine::carryOutForget(workDir, plan);
+    QString text = QStringLiteral("Забыто:");
+    for (const engine::ForgottenItem& item : plan.items)
+        text += QStringLiteral("\n— ") + removalText(item);
+    showBox(forgetCaption, text);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QMenu;
 class TForm1;
@@ -38,6 +39,9 @@ public:
 
 private:
     void popUp(const QPoint& position);
+    // The work over the Base: reads it, or reads and rewrites it.
+    void explainPhrase(const std::string& phrase);
+    void forgetPhrase(const std::string& phrase);
 
     TForm1& form_;
     Guard guard_;

@@ -8,6 +8,7 @@ namespace quelta::engine {
 namespace {
 
 using test::cp;
+using test::cpLines;
 
 TEST(KnowledgeBaseRecord, key_endsAtTheFirstCaretAfterTheFirstCharacter) {
     EXPECT_EQ(recordKeyLength(cp("ПРИВЕТ.^Здравствуй.;")), 7u);
@@ -60,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
                     // an answer that no ";" closes ends at the end of the line
                     AnswerCase{"КЛЮЧ^хвост", 0, 1, "хвост"}, AnswerCase{"КЛЮЧ^а;хвост", 1, 1, "а"},
                     AnswerCase{"КЛЮЧ^а;;", 2, 2, ";"}));
+
+// What the lookup may draw is exactly what recordAnswer gives for each number it can draw.
+TEST(KnowledgeBaseRecord, replies_areEveryAnswerTheLookupCanDraw) {
+    const std::string record = cp("А;Б.^Да.;Нет.;");
+    EXPECT_EQ(recordReplies(record, *recordKeyLength(record)), cpLines({"Да.", "Б.^Да.", "Нет."}));
+    const std::string open = cp("КЛЮЧ^хвост");
+    EXPECT_EQ(recordReplies(open, *recordKeyLength(open)), cpLines({"хвост"}));
+}
+
+TEST(KnowledgeBaseRecord, answerTexts_areTheClosedPiecesAfterTheKey_andTheOpenRest) {
+    const std::string record = cp("А;Б.^Да.;;Нет.;хвост");
+    const RecordAnswerTexts texts = recordAnswerTexts(record, *recordKeyLength(record));
+    EXPECT_EQ(std::vector<std::string>(texts.closed.begin(), texts.closed.end()),
+              cpLines({"Да.", "", "Нет."}));
+    EXPECT_EQ(texts.open, cp("хвост"));
+    const std::string waiting = cp("ЖДУ^");
+    const RecordAnswerTexts none = recordAnswerTexts(waiting, *recordKeyLength(waiting));
+    EXPECT_TRUE(none.closed.empty());
+    EXPECT_TRUE(none.open.empty());
+}
 
 } // namespace
 } // namespace quelta::engine
