@@ -9,6 +9,7 @@
 #include "store/PhraseFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -149,17 +150,27 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-// Leftovers of interrupted saves, and names that Quelta cannot tell apart, in `folder`.
-void lintFolder(const std::filesystem::path& folder, Findings& findings) {
+// Leftovers of interrupted saves in the Base folder.
+void lintLeftovers(const std::filesystem::path& base, Findings& findings) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 1 && name.front() == '.' && name.ends_with(".saving"))
+            findings.warning("Base/" + name + ": a temporary file left by an interrupted save");
+    }
+}
+
+// Entries of `folder` that Quelta cannot tell apart from one of `wanted`, as it matches names
+// without regard to letter case.
+template <typename Names>
+void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Findings& findings) {
     std::map<std::string, std::vector<std::string>> byFoldedName;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > 1 && name.front() == '.' && name.ends_with(".saving"))
-            findings.warning("Base/" + name + ": a temporary file left by an interrupted save");
         byFoldedName[lowerAscii(name)].push_back(name);
     }
-    for (std::string_view file : baseFileNames) {
+    for (std::string_view file : wanted) {
         auto names = byFoldedName[lowerAscii(std::string(file))];
         if (names.size() < 2)
             continue;
@@ -182,7 +193,9 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
     }
     out << "Checking " << base->string() << '\n';
     Findings findings(out);
-    lintFolder(*base, findings);
+    lintCaseTwins(dir, std::array<std::string_view, 1>{"Base"}, findings);
+    lintCaseTwins(*base, baseFileNames, findings);
+    lintLeftovers(*base, findings);
     for (std::string_view name : baseFileNames) {
         try {
             const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);

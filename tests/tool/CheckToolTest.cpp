@@ -132,6 +132,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     std::ofstream(dir_ / "Base" / ".W1.Dat.x7Gq2.saving") << "half";
     std::ofstream(dir_ / "Base" / "notes.saving") << "mine";
     fs::copy_file(dir_ / "Base" / "W2.Dat", dir_ / "Base" / "w2.dat");
+    fs::create_directory(dir_ / "BASE");
 
     const ToolResult run = runCheck(dir_);
 
@@ -140,6 +141,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
         "warning: Base/.Words.Dat.saving: a temporary file left by an interrupted save\n",
         "warning: Base/.W1.Dat.x7Gq2.saving: a temporary file left by an interrupted save\n",
         "warning: names that differ only by letter case: W2.Dat w2.dat; Quelta reads W2.Dat\n",
+        "warning: names that differ only by letter case: BASE Base; Quelta reads Base\n",
         "warning: Words.Dat line 3: the key \"ПРИВЕТЛИВ\" never answers: the key \"ПРИВЕТ\" of "
         "line 2 is found first in every phrase that holds it\n",
         "warning: Words.Dat line 7: the key \"ТАК КАК\" never answers: the key \"КАК\" of line 6 "
@@ -147,7 +149,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
         "warning: Words.Dat line 10: the key \"мяу\" never answers: it holds a lower-case "
         "letter, and phrases are upper-cased before the search\n",
         "warning: W1.Dat line 4: the same as line 2: \"Да.\"\n",
-        "No problem found.\n7 warnings.\n",
+        "No problem found.\n8 warnings.\n",
     };
     for (const std::string& line : expected)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
@@ -155,7 +157,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     for (std::size_t at = run.out.find("warning:"); at != std::string::npos;
          at = run.out.find("warning:", at + 1))
         ++warnings;
-    EXPECT_EQ(warnings, 7u) << run.out;
+    EXPECT_EQ(warnings, 8u) << run.out;
 }
 
 TEST_F(CheckToolTest, problemsAndWarnings_areToldApart) {
