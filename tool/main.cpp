@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "quelta/Version.h"
 
 #include <iostream>
 #include <string>
@@ -16,6 +17,7 @@ Commands:
   chat [DIR]          talk with the Base in DIR (default: the working directory)
   check [DIR]         check the Base in DIR (default: the working directory)
   --help              show this help
+  --version           show the version
 )";
 
 } // namespace
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << usage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "quelta-base " << quelta::version << '\n';
         return 0;
     }
     if (command == "cat")
