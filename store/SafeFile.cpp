@@ -177,8 +177,11 @@ void replaceFileContents(const fs::path& file, const ContentProducer& produce,
         throw FileError::cannotCreate(displayPath);
     if (existing) {
         ::fchmod(temp.fd(), mode); // the umask must not narrow the permissions
-        if (::geteuid() == 0)
-            (void)::fchown(temp.fd(), existing->st_uid, existing->st_gid);
+        if (::geteuid() == 0) {
+            // Best effort: the saved lines matter more than who owns the file that holds them.
+            [[maybe_unused]] const int ignored =
+                ::fchown(temp.fd(), existing->st_uid, existing->st_gid);
+        }
     }
     const int fd = temp.fd();
     if (!produce([fd](std::string_view chunk) { return writeAll(fd, chunk); }) || ::fsync(fd) != 0)

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "quelta/Version.h"
 
 #include <iostream>
 #include <string>
@@ -20,6 +21,7 @@ Commands:
   forget [--dry-run] PHRASE [DIR]
                       remove everything learned from PHRASE
   --help              show this help
+  --version           show the version
 )";
 
 } // namespace
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << usage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "quelta-base " << quelta::version << '\n';
         return 0;
     }
     if (command == "cat")
