@@ -1,6 +1,7 @@
 #include "PhraseFile.h"
 
 #include "FileError.h"
+#include "ParsedFileCache.h"
 #include "PathResolver.h"
 #include "PlainText.h"
 #include "RtfReader.h"
@@ -56,7 +57,7 @@ std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path&
     const auto file = resolvePathIgnoringCase(path, workDir);
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
-    return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
+    return loadParsedFile(*file, displayPath(path));
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
@@ -64,9 +65,18 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     const auto target = saveTarget(path, workDir);
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
+    // What is written is kept, so that loading it back needs no parsing.
+    std::string written;
     replaceFileContents(
-        *target, [&lines](const ChunkWriter& write) { return writeRtfDocument(lines, write); },
+        *target,
+        [&lines, &written](const ChunkWriter& write) {
+            return writeRtfDocument(lines, [&](std::string_view chunk) {
+                written += chunk;
+                return write(chunk);
+            });
+        },
         displayPath(path));
+    rememberWrittenFile(*target, std::move(written), lines);
 }
 
 } // namespace quelta::store
