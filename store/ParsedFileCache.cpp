@@ -33,24 +33,35 @@ struct ParsedFile {
 
 bool holdsLineBreak(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find_first_of("\r\n") != std::string::npos;
+        return std::memchr(line.data(), '\n', line.size()) ||
+               std::memchr(line.data(), '\r', line.size());
     });
+}
+
+// Copies `from` into `to`, into the strings already there where they have room; a list that
+// grows takes some room to spare, so that a line added at a time does not move every line.
+void copyInto(std::vector<std::string>& to, const std::vector<std::string>& from) {
+    if (to.capacity() < from.size())
+        to.reserve(from.size() + from.size() / 16);
+    to = from;
 }
 
 class ParsedFileCache {
 public:
-    std::vector<std::string> load(const fs::path& file, const std::string& displayPath) {
+    void load(const fs::path& file, const std::string& displayPath,
+              std::vector<std::string>& lines) {
         const std::lock_guard lock(mutex_);
         const auto known = find(file);
         if (known != files_.end() && holdsExactly(file, known->bytes)) {
             files_.splice(files_.begin(), files_, known);
             ++reuses_;
-            return known->lines;
+            copyInto(lines, known->lines);
+            return;
         }
         std::string bytes = readWholeFile(file, displayPath);
-        std::vector<std::string> lines = parsePhraseFileContent(bytes);
-        keep(file, std::move(bytes), lines);
-        return lines;
+        std::vector<std::string> parsed = parsePhraseFileContent(bytes);
+        keep(file, std::move(bytes), parsed);
+        lines = std::move(parsed);
     }
 
     void remember(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
@@ -60,6 +71,17 @@ public:
             return;
         }
         keep(file, std::move(bytes), lines);
+    }
+
+    std::string takeBuffer(const fs::path& file) {
+        const std::lock_guard lock(mutex_);
+        std::string buffer;
+        if (const auto known = find(file); known != files_.end()) {
+            buffer = std::move(known->bytes);
+            files_.erase(known);
+        }
+        buffer.clear();
+        return buffer;
     }
 
     std::size_t reuses() {
@@ -83,11 +105,25 @@ private:
             files_.erase(known);
     }
 
+    // Keeps `lines` as the parse of `bytes`, in the storage of the file's earlier entry if any.
     void keep(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
-        forget(file);
-        if (bytes.size() > maxFileBytes)
+        auto entry = find(file);
+        if (bytes.size() > maxFileBytes) {
+            if (entry != files_.end())
+                files_.erase(entry);
             return;
-        files_.push_front(ParsedFile{file, std::move(bytes), lines});
+        }
+        if (entry == files_.end())
+            entry = files_.insert(files_.begin(), ParsedFile{file, {}, {}});
+        else
+            files_.splice(files_.begin(), files_, entry);
+        try {
+            copyInto(entry->lines, lines);
+        } catch (...) {
+            files_.erase(entry); // never bytes with lines that are not theirs
+            throw;
+        }
+        entry->bytes = std::move(bytes);
         std::size_t total = 0;
         auto it = files_.begin();
         for (std::size_t count = 0; it != files_.end(); ++it, ++count) {
@@ -145,8 +181,13 @@ ParsedFileCache& cache() {
 
 } // namespace
 
-std::vector<std::string> loadParsedFile(const fs::path& file, const std::string& displayPath) {
-    return cache().load(file, displayPath);
+void loadParsedFile(const fs::path& file, const std::string& displayPath,
+                    std::vector<std::string>& lines) {
+    cache().load(file, displayPath, lines);
+}
+
+std::string takeBytesBuffer(const fs::path& file) {
+    return cache().takeBuffer(file);
 }
 
 void rememberWrittenFile(const fs::path& file, std::string bytes,

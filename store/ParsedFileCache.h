@@ -8,12 +8,17 @@
 
 namespace quelta::store {
 
-// The lines of the phrase file `file`, parsed from its bytes. When the file's bytes are exactly
-// the bytes this process last read from it or wrote to it (compared in full, byte for byte),
-// the lines parsed then are given back without parsing again; any other content is read and
-// parsed anew. Throws FileError naming `displayPath`, as readWholeFile does.
-std::vector<std::string> loadParsedFile(const std::filesystem::path& file,
-                                        const std::string& displayPath);
+// Puts the lines of the phrase file `file`, parsed from its bytes, into `lines` (reusing their
+// storage where it can). When the file's bytes are exactly the bytes this process last read from
+// it or wrote to it (compared in full, byte for byte), the lines parsed then are given back
+// without parsing again; any other content is read and parsed anew. Throws FileError naming
+// `displayPath`, as readWholeFile does, leaving `lines` as they were.
+void loadParsedFile(const std::filesystem::path& file, const std::string& displayPath,
+                    std::vector<std::string>& lines);
+
+// An empty buffer for the bytes of a save of `file`: the storage of the bytes kept for it, which
+// are forgotten, so that a save of a large file does not take fresh memory each time.
+std::string takeBytesBuffer(const std::filesystem::path& file);
 
 // Records that `bytes` were just written to `file` as the document of `lines`, so that the
 // next load of the same bytes reuses `lines`. Lines holding a line break are not kept: they

@@ -54,10 +54,17 @@ std::vector<std::string> parsePhraseFileContent(std::string_view content) {
 }
 
 std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path& workDir) {
+    std::vector<std::string> lines;
+    loadPhraseFile(path, lines, workDir);
+    return lines;
+}
+
+void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
+                    const fs::path& workDir) {
     const auto file = resolvePathIgnoringCase(path, workDir);
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
-    return loadParsedFile(*file, displayPath(path));
+    loadParsedFile(*file, displayPath(path), lines);
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
@@ -66,7 +73,7 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
     // What is written is kept, so that loading it back needs no parsing.
-    std::string written;
+    std::string written = takeBytesBuffer(*target);
     replaceFileContents(
         *target,
         [&lines, &written](const ChunkWriter& write) {

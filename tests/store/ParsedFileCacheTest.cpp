@@ -126,6 +126,33 @@ TEST_F(ParsedFileCacheTest, fileRemovedAfterALoad_failsToOpen) {
     EXPECT_EQ(errorOf([&] { load("Base/X.Dat"); }), "Cannot open file Base/X.Dat");
 }
 
+// Loading into lines held before gives the file's lines alone, whether they were fewer or more,
+// from a parse or from lines kept.
+TEST_F(ParsedFileCacheTest, loadIntoHeldLines_givesExactlyTheFilesLines) {
+    const Lines few{"a"};
+    const Lines many{"first line, longer than the short string buffer", "b", "", "d", "e"};
+    for (const Lines& held : {few, many}) {
+        for (const Lines& file : {few, many}) {
+            for (const bool keptBefore : {false, true}) {
+                forgetParsedFiles();
+                save("Base/W1.Dat", file);
+                if (!keptBefore)
+                    forgetParsedFiles();
+                Lines lines = held;
+                loadPhraseFile("Base/W1.Dat", lines, dir.path());
+                EXPECT_EQ(lines, file);
+            }
+        }
+    }
+}
+
+TEST_F(ParsedFileCacheTest, failedLoadIntoHeldLines_leavesThem) {
+    Lines lines{"kept"};
+    EXPECT_EQ(errorOf([&] { loadPhraseFile("Base/None.Dat", lines, dir.path()); }),
+              "Cannot open file Base/None.Dat");
+    EXPECT_EQ(lines, Lines{"kept"});
+}
+
 // Files of the same name in different folders are told apart.
 TEST_F(ParsedFileCacheTest, sameNameInAnotherFolder_givesItsOwnLines) {
     test::TempDir other;
