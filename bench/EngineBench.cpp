@@ -1,7 +1,7 @@
 // The exchanges and the knowledge base's load and save against their floors, at 1,000, 10,000
 // and 100,000 records, in one binary so that the ratios compare like with like:
 // - a hit exchange against reading Words.Dat's bytes into a reused buffer and one pass over its
-//   keys;
+//   keys that finds the same record;
 // - a learning exchange against its two saves of Words.Dat alone (write, flush, rename);
 // - a load (of bytes loaded before, and of bytes never seen) against reading the bytes into a
 //   reused buffer and finding the line ends; a save against writing its bytes safely;
@@ -9,8 +9,8 @@
 // The ratios are printed at the end; the run ends non-zero when a required one is missed.
 #include "KnowledgeBaseGenerator.h"
 #include "engine/Dialogue.h"
+#include "engine/KnowledgeBaseLookup.h"
 #include "engine/KnowledgeBaseRecord.h"
-#include "engine/PhraseScan.h"
 #include "store/LineList.h"
 #include "store/ParsedFileCache.h"
 #include "store/PhraseFile.h"
@@ -124,23 +124,19 @@ void HitExchange(benchmark::State& state) {
         state.SkipWithError("the exchange did not answer from the last record");
 }
 
+// The key pass is the lookup's own, the cheapest exact one there is.
 void HitFloor(benchmark::State& state) {
     Base& b = base(static_cast<int>(state.range(0)));
     const std::string phrase = b.lastKey;
     for (auto _ : state) {
         benchmark::DoNotOptimize(readInto(b.words(), b.buffer));
-        int found = 0;
-        for (std::size_t i = 1; i < b.lines.size(); ++i) {
-            const std::string_view record = b.lines[i];
-            const auto keyLength = quelta::engine::recordKeyLength(record);
-            found += keyLength && quelta::engine::PhraseScan(phrase, record.substr(0, *keyLength));
-        }
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(quelta::engine::firstRecordFoundIn(b.lines, phrase));
     }
 }
 
 // Each exchange says a new phrase, which misses, becomes a key and answers the last record's key;
-// Words.Dat grows by one line per exchange.
+// Words.Dat grows by one line per exchange. One exchange before the timing: the first save after
+// a load takes memory that later saves reuse.
 void LearningExchange(benchmark::State& state) {
     Base& b = base(static_cast<int>(state.range(0)));
     b.restore();
@@ -148,12 +144,15 @@ void LearningExchange(benchmark::State& state) {
     Dialogue dialogue(b.dir, random);
     int said = 0;
     std::string phrase;
-    for (auto _ : state) {
+    const auto learn = [&] {
         phrase = "hello there " + std::to_string(++said);
         dialogue.newDialog();
         dialogue.state.PrevReply = dialogue.state.PrevReplyUpper = b.lastKey;
         benchmark::DoNotOptimize(dialogue.exchange(phrase));
-    }
+    };
+    learn();
+    for (auto _ : state)
+        learn();
     const auto words = quelta::store::loadPhraseFile(wordsPath, b.dir);
     if (words[words.size() - 2] != phrase + ".^" || !words.back().starts_with(b.lastKey + "^") ||
         !words.back().ends_with(phrase + ".;"))
