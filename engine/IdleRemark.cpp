@@ -1,3 +1,5 @@
+#include "IdleRemark.h"
+
 #include "Stages.h"
 #include "store/FileError.h"
 
@@ -10,16 +12,21 @@ constexpr int shortestSilence = 60;
 constexpr int longestSilence = 90;
 } // namespace
 
+int drawIdleThreshold(Random& random) {
+    random.reseed();
+    int threshold = random.below(longestSilence) + 1;
+    // A reseed from the same clock reading would repeat the rejected draw, so each new draw
+    // takes the clock's next reading, the one the clock shows next, without waiting for it.
+    while (threshold < shortestSilence) {
+        random.reseedFromNextReading();
+        threshold = random.below(longestSilence) + 1;
+    }
+    return threshold;
+}
+
 bool IdleRemark(Dialogue& dialogue) {
     ConversationState& state = dialogue.state;
-    Random& random = dialogue.random();
-
-    // Reseeding before every draw repeats a rejected draw until the clock moves on.
-    int threshold = 0;
-    do {
-        random.reseed();
-        threshold = random.below(longestSilence) + 1;
-    } while (threshold < shortestSilence);
+    const int threshold = drawIdleThreshold(dialogue.random());
 
     ++state.IdleTicks;
     if (state.IdleTicks < threshold)

@@ -1,8 +1,6 @@
-#include "KnowledgeBaseRecord.h"
+#include "KnowledgeBaseLookup.h"
 #include "Stages.h"
 #include "TextForms.h"
-
-#include <optional>
 
 namespace quelta::engine {
 
@@ -11,17 +9,6 @@ using store::LineList;
 namespace {
 
 const char* const knowledgeBase = "Words.Dat";
-
-// The first record from line 1 on whose key equals `key`; lines without a key are passed over.
-std::optional<int> findKey(const LineList& base, const std::string& key) {
-    for (int i = 1; i < base.count(); ++i) {
-        const std::string& line = base.line(i);
-        const auto keyLength = recordKeyLength(line);
-        if (keyLength && std::string_view(line).substr(0, *keyLength) == key)
-            return i;
-    }
-    return std::nullopt;
-}
 
 // The record format has no escape: a "^" after the key's first character would end the key
 // early, and a ";" would split the answer. Such phrases are not written where they would read
@@ -43,7 +30,7 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
     const std::string UserKey = keyForm(UserPhrase);
 
     // A phrase typed exactly as an existing key teaches nothing.
-    if (findKey(base, state.InputUpper))
+    if (firstRecordWithKey(base.lines(), state.InputUpper))
         return;
 
     if (canBeKey(UserKey)) {
@@ -54,14 +41,14 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
 
     if (state.PrevReplyUpper.empty() || !canBeAnswer(UserPhrase))
         return;
-    const auto record = findKey(base, state.PrevReplyUpper);
-    if (!record)
+    const int record = firstRecordWithKey(base.lines(), state.PrevReplyUpper);
+    if (record == 0)
         return;
 
     // The record gains the answer and moves to the end of the file.
     dialogue.loadBaseFile(base, knowledgeBase);
-    const std::string extended = base.line(*record) + UserPhrase + ";";
-    base.remove(*record);
+    const std::string extended = base.line(record) + UserPhrase + ";";
+    base.remove(record);
     base.append(extended);
     dialogue.saveBaseFile(base, knowledgeBase);
 }

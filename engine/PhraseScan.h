@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <string_view>
 
@@ -18,5 +19,22 @@ std::size_t phraseScanStep(std::string_view word, std::size_t run, char c);
 // a record keyed `later` never answers behind one keyed `earlier`. Exact for the pass above:
 // the two passes are run side by side over every possible text. False when a word is empty.
 bool phraseScanAlwaysFindsFirst(std::string_view earlier, std::string_view later);
+
+// The characters and the pairs of adjacent characters of one text, for passing over at once
+// the words that PhraseScan cannot find in it: a word it finds is a contiguous part of the text,
+// so each of its beginnings is one too.
+class PhraseScanFilter {
+public:
+    explicit PhraseScanFilter(std::string_view text);
+    // False when `beginning` (the first one or two characters of a word) is not in the text, so
+    // that PhraseScan finds no word that begins so; true otherwise.
+    bool mayBegin(std::string_view beginning) const;
+
+private:
+    static std::size_t pairIndex(char first, char second);
+
+    std::bitset<256> characters_;
+    std::bitset<256 * 256> pairs_;
+};
 
 } // namespace quelta::engine

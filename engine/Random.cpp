@@ -17,16 +17,33 @@ std::uint64_t nextSplitMix(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
+// x mod m in 0 to m - 1, also for a negative x.
+std::int64_t floorMod(std::int64_t x, std::int64_t m) {
+    return ((x % m) + m) % m;
+}
+
 } // namespace
 
 std::int64_t systemMillisecondsOfDay() {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
-    // The dialogue runs on one thread, so the shared result of localtime is safe here.
-    const std::tm local = *std::localtime(&seconds);
-    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1000LL + millis;
+    constexpr std::int64_t millisecondsPerMinute = 60'000;
+    const std::int64_t now =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const std::int64_t minute =
+        (now - floorMod(now, millisecondsPerMinute)) / millisecondsPerMinute;
+    // The local offset from UTC changes only at whole minutes. Asking the time zone for it may
+    // look at the zone's file every time, so it is asked once per minute, not once per reseed.
+    thread_local std::int64_t offsetMinute = std::numeric_limits<std::int64_t>::min();
+    thread_local std::int64_t offset = 0;
+    if (minute != offsetMinute) {
+        const auto seconds = static_cast<std::time_t>(minute * 60);
+        const std::tm local = *std::localtime(&seconds);
+        const std::int64_t localOfDay =
+            ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1000LL;
+        offset = localOfDay - floorMod(minute * millisecondsPerMinute, millisecondsPerDay);
+        offsetMinute = minute;
+    }
+    return floorMod(now + offset, millisecondsPerDay);
 }
 
 ClockSeededRandom::ClockSeededRandom(std::function<std::int64_t()> millisecondsOfDay)
@@ -35,7 +52,22 @@ ClockSeededRandom::ClockSeededRandom(std::function<std::int64_t()> millisecondsO
 }
 
 void ClockSeededRandom::reseed() {
-    state_ = static_cast<std::uint64_t>(clock_());
+    seed(clock_());
+}
+
+void ClockSeededRandom::reseedFromNextReading() {
+    const std::int64_t now = clock_();
+    // Moved on: ahead of the last seed by less than half a day, across midnight too.
+    const std::int64_t ahead = floorMod(now - seed_, millisecondsPerDay);
+    if (ahead > 0 && ahead < millisecondsPerDay / 2)
+        seed(now);
+    else
+        seed(seed_ + 1 < millisecondsPerDay ? seed_ + 1 : 0);
+}
+
+void ClockSeededRandom::seed(std::int64_t millisecondsOfDay) {
+    seed_ = millisecondsOfDay;
+    state_ = static_cast<std::uint64_t>(millisecondsOfDay);
 }
 
 int ClockSeededRandom::below(int n) {

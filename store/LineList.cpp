@@ -10,7 +10,7 @@ const std::string emptyLine;
 }
 
 void LineList::load(const std::string& path, const std::filesystem::path& workDir) {
-    lines_ = loadPhraseFile(path, workDir);
+    loadPhraseFile(path, lines_, workDir);
 }
 
 void LineList::save(const std::string& path, const std::filesystem::path& workDir) const {

@@ -1,6 +1,7 @@
 #include "PhraseFile.h"
 
 #include "FileError.h"
+#include "ParsedFileCache.h"
 #include "PathResolver.h"
 #include "PlainText.h"
 #include "RtfReader.h"
@@ -53,10 +54,17 @@ std::vector<std::string> parsePhraseFileContent(std::string_view content) {
 }
 
 std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path& workDir) {
+    std::vector<std::string> lines;
+    loadPhraseFile(path, lines, workDir);
+    return lines;
+}
+
+void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
+                    const fs::path& workDir) {
     const auto file = resolvePathIgnoringCase(path, workDir);
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
-    return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
+    loadParsedFile(*file, displayPath(path), lines);
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
@@ -64,9 +72,18 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     const auto target = saveTarget(path, workDir);
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
+    // What is written is kept, so that loading it back needs no parsing.
+    std::string written = takeBytesBuffer(*target);
     replaceFileContents(
-        *target, [&lines](const ChunkWriter& write) { return writeRtfDocument(lines, write); },
+        *target,
+        [&lines, &written](const ChunkWriter& write) {
+            return writeRtfDocument(lines, [&](std::string_view chunk) {
+                written += chunk;
+                return write(chunk);
+            });
+        },
         displayPath(path));
+    rememberWrittenFile(*target, std::move(written), lines);
 }
 
 } // namespace quelta::store

@@ -19,6 +19,10 @@ std::vector<std::string> parsePhraseFileContent(std::string_view content);
 // group, plain Windows-1251 text otherwise. Throws FileError.
 std::vector<std::string> loadPhraseFile(const std::string& path,
                                         const std::filesystem::path& workDir = {});
+// The same into `lines`, whose storage is reused where it has room; on a failure they are left
+// as they were.
+void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
+                    const std::filesystem::path& workDir = {});
 
 // Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
 // then renamed over it. Throws FileError; on failure the old file is left whole.
