@@ -8,9 +8,7 @@ namespace quelta::store {
 
 namespace {
 
-constexpr std::string_view header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
-                                    "{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}\r\n"
-                                    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+constexpr std::string_view header = rtfDocumentHeader;
 constexpr std::string_view paragraphMark = "\\par\r\n";
 constexpr std::string_view footer = "}\r\n";
 

@@ -7,6 +7,13 @@
 
 namespace quelta::store {
 
+// How every document written here begins. The reader keeps the control characters of a document
+// that begins so, since they are the lines' own; other documents' control characters are not text.
+inline constexpr std::string_view rtfDocumentHeader =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
+    "{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}\r\n"
+    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+
 // Takes the next piece of a document being written; false stops the writing.
 using ChunkWriter = std::function<bool(std::string_view chunk)>;
 
