@@ -12,6 +12,7 @@ using Entry = std::pair<std::string_view, ControlWord>;
 
 constexpr ControlWord destination{ControlWordKind::Destination};
 constexpr ControlWord paragraphEnd{ControlWordKind::ParagraphEnd};
+constexpr ControlWord breakEnd{ControlWordKind::BreakEnd};
 constexpr ControlWord character(char c) {
     return {ControlWordKind::Character, c};
 }
@@ -50,7 +51,7 @@ constexpr auto table = std::to_array<Entry>({
     {"cell", {ControlWordKind::CellEnd}},
     {"colorschememapping", destination},
     {"colortbl", destination},
-    {"column", paragraphEnd},
+    {"column", breakEnd},
     {"comment", destination},
     {"company", destination},
     {"cpg", {ControlWordKind::FontCodePage}},
@@ -261,7 +262,7 @@ constexpr auto table = std::to_array<Entry>({
     {"mzeroDesc", destination},
     {"mzeroWid", destination},
     {"nestcell", {ControlWordKind::CellEnd}},
-    {"nestrow", {ControlWordKind::RowEnd}},
+    {"nestrow", breakEnd},
     {"nesttableprops", destination},
     {"nextfile", destination},
     {"nonesttables", destination},
@@ -279,7 +280,7 @@ constexpr auto table = std::to_array<Entry>({
     {"oldtprops", destination},
     {"oleclsid", destination},
     {"operator", destination},
-    {"page", paragraphEnd},
+    {"page", breakEnd},
     {"panose", destination},
     {"par", paragraphEnd},
     {"password", destination},
@@ -309,11 +310,11 @@ constexpr auto table = std::to_array<Entry>({
     {"result", destination},
     {"revtbl", destination},
     {"revtim", destination},
-    {"row", {ControlWordKind::RowEnd}},
+    {"row", breakEnd},
     {"rquote", character('\x92')}, // ’
     {"rsidtbl", destination},
     {"rxe", destination},
-    {"sect", paragraphEnd},
+    {"sect", breakEnd},
     {"shp", destination},
     {"shpgrp", destination},
     {"shpinst", destination},

@@ -10,7 +10,7 @@ enum class ControlWordKind {
     Destination,      // starts a group whose text is not document text
     ParagraphEnd,     // ends the current line
     CellEnd,          // ends a table cell, and with it a line
-    RowEnd,           // ends a table row: a line if text is left after its last cell
+    BreakEnd,         // a row, section, page or column end: ends the line if it holds text
     Character,        // stands for one Windows-1251 character
     UnicodeSkip,      // \ucN
     Unicode,          // \uN

@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include "Cp1251.h"
+#include "RtfBuffer.h"
 #include "RtfCodePages.h"
 #include "RtfControlWords.h"
 #include "RtfWriter.h"
@@ -56,41 +57,6 @@ private:
     std::vector<std::pair<GroupState, uint64_t>> runs_;
 };
 
-// The line being read. Its room grows by doubling and is kept for the next line, and for the
-// next document read on the same thread.
-class LineBuffer {
-public:
-    // Room for `n` more bytes; write them at the pointer returned, then call commit.
-    char* reserve(size_t n) {
-        if (capacity_ - size_ < n) {
-            const size_t capacity = std::max({capacity_ * 2, size_ + n, size_t{256}});
-            auto data = std::make_unique_for_overwrite<char[]>(capacity);
-            if (size_ > 0)
-                std::memcpy(data.get(), data_.get(), size_);
-            data_ = std::move(data);
-            capacity_ = capacity;
-        }
-        return data_.get() + size_;
-    }
-    void commit(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
-    void push(char c) { *reserve(1) = c, ++size_; }
-    std::string_view view() const { return {data_.get(), size_}; }
-    bool empty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
-    // Gives back room above `limit`, so that one huge paragraph is not kept for good.
-    void trim(size_t limit) {
-        if (capacity_ > limit) {
-            data_.reset();
-            size_ = capacity_ = 0;
-        }
-    }
-
-private:
-    std::unique_ptr<char[]> data_;
-    size_t size_ = 0;
-    size_t capacity_ = 0;
-};
-
 enum class ByteClass : uint8_t { Text, Skipped, Open, Close, Backslash };
 
 // CR and LF in the source are not text, and no other control character but tab reaches a line.
@@ -142,7 +108,7 @@ constexpr int undeclaredCodePage = 1251;
 
 class RtfParser {
 public:
-    RtfParser(std::string_view rtf, LineBuffer& line, size_t expectedLines)
+    RtfParser(std::string_view rtf, RtfBuffer& line, size_t expectedLines)
         : p_(rtf.data()), end_(rtf.data() + rtf.size()),
           keepControlCharacters_(rtf.starts_with(rtfDocumentHeader)),
           decoder_(keepControlCharacters_), line_(line) {
@@ -466,7 +432,7 @@ private:
         case ControlWordKind::CellEnd:
             endLine();
             break;
-        case ControlWordKind::RowEnd: // the last cell ended the line, unless text came after it
+        case ControlWordKind::BreakEnd: // a break right after a paragraph or cell adds no line
             if (fallbackLeft_ == 0 && line_.empty() && pendingSize_ == 0)
                 break;
             endLine();
@@ -590,7 +556,7 @@ private:
     size_t pendingSize_ = 0;
     int pendingCodePage_ = 0;
 
-    LineBuffer& line_;
+    RtfBuffer& line_;
     std::vector<std::string> lines_;
 };
 
@@ -601,9 +567,9 @@ bool isRtfDocument(std::string_view content) {
 }
 
 std::vector<std::string> readRtfLines(std::string_view rtf) {
-    // Kept between documents read on this thread: the line's room, and the number of lines
-    // last read, since a phrase file is mostly read again as it was.
-    thread_local LineBuffer line;
+    // Kept between documents read on this thread: the room of the line being read, and the
+    // number of lines last read, since a phrase file is mostly read again as it was.
+    thread_local RtfBuffer line;
     thread_local size_t lastLineCount = 0;
     // Every line takes at least two bytes of the document (a backslash and a line break).
     std::vector<std::string> lines =

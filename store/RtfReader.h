@@ -11,10 +11,11 @@ bool isRtfDocument(std::string_view content);
 
 // The plain text of an RTF document, one line per paragraph, in Windows-1251.
 //
-// - \par, \sect, \page and \column end a paragraph; \line (a break inside a paragraph) ends a
-//   line too, since a line can hold no line break. Each table cell (\cell, \nestcell) ends a
-//   line; a row's end (\row, \nestrow) ends one only when text follows its last cell. Text after
-//   the last paragraph mark is a line only if not empty.
+// - \par ends a paragraph; \line (a break inside a paragraph) ends a line too, since a line can
+//   hold no line break. Each table cell (\cell, \nestcell) ends a line. The end of a section,
+//   page, column (\sect, \page, \column) or table row (\row, \nestrow) ends a line when the line
+//   holds text, and adds none right after a paragraph or cell. Text after the last paragraph
+//   mark is a line only if not empty.
 // - \'hh escapes and plain bytes are in the current font's code page (its \cpgN, else its
 //   \fcharsetN; \plain and text outside any \fN take the \deffN font), else in the document's
 //   (\ansicpgN, \mac, \pc, \pca; Windows-1251 when it declares none or only \ansi). They are

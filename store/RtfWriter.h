@@ -18,8 +18,9 @@ inline constexpr std::string_view rtfDocumentHeader =
 using ChunkWriter = std::function<bool(std::string_view chunk)>;
 
 // Writes an RTF document holding `lines` as paragraphs, each closed by \par, in Windows-1251
-// with \'hh escapes for every byte outside printable ASCII, to `write` in pieces of about a
-// megabyte. readRtfLines gives back exactly `lines`. False when `write` stopped it.
+// with \'hh escapes for every byte outside printable ASCII, to `write` in one piece, built in a
+// buffer this thread keeps for its next document. readRtfLines gives back exactly `lines`.
+// False when `write` failed.
 bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write);
 
 // The same document as one string.

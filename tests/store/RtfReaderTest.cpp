@@ -144,6 +144,12 @@ TEST(RtfReaderTest, breaks_endLines) {
     const Case cases[] = {
         {"page break", R"({\rtf1 one\page two\par})", {"one", "two"}},
         {"column break", R"({\rtf1 one\column two\par})", {"one", "two"}},
+        {"a break right after a paragraph adds no line",
+         R"({\rtf1 a\par\page b\par\sect c\par\column\page d\par})",
+         {"a", "b", "c", "d"}},
+        {"a break after an empty paragraph keeps it",
+         R"({\rtf1 a\par\par\sect b\par})",
+         {"a", "", "b"}},
         {"soft breaks are layout only",
          R"({\rtf1 one\softline two\softpage three\par})",
          {"onetwothree"}},
