@@ -42,6 +42,10 @@ std::string iconvName(int codePage) {
     }
 }
 
+// How many code pages one document may ask the system for; the others count as Windows-1251, so
+// that a document naming thousands costs no more than one naming a few.
+constexpr size_t maxCodePages = 32;
+
 } // namespace
 
 int codePageOfCharset(int64_t charset) {
@@ -134,6 +138,8 @@ CodePageDecoder::Converter* CodePageDecoder::converter(int codePage) {
     const auto found = converters_.find(codePage);
     if (found != converters_.end())
         return found->second.get();
+    if (converters_.size() >= maxCodePages) // a real document names a few
+        return nullptr;
     std::unique_ptr<Converter>& slot = converters_[codePage];
     const iconv_t cd = iconv_open("WCHAR_T", iconvName(codePage).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))

@@ -44,8 +44,8 @@ public:
     CodePageDecoder(const CodePageDecoder&) = delete;
     CodePageDecoder& operator=(const CodePageDecoder&) = delete;
 
-    // The table of `codePage`; Windows-1251's for 1251 and for a code page the system cannot
-    // convert.
+    // The table of `codePage`; Windows-1251's for 1251, for a code page the system cannot
+    // convert, and for every code page after the first 32 the document names.
     const Table& table(int codePage);
 
     // Decodes `size` bytes (at most maxSequence) of `codePage` that begin with a lead byte;

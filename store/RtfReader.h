@@ -21,7 +21,8 @@ bool isRtfDocument(std::string_view content);
 //   (\ansicpgN, \mac, \pc, \pca; Windows-1251 when it declares none or only \ansi). They are
 //   decoded through the system's converter into Windows-1251, "?" for a character it lacks; the
 //   lead and trail bytes of a double-byte code page are one character, and a lead byte cut off is
-//   "?". A code page the system cannot convert is taken as Windows-1251.
+//   "?". A code page the system cannot convert, or named after 32 others, is taken as
+//   Windows-1251.
 // - \uN gives its Windows-1251 byte, or "?" when the code page lacks the character (a surrogate
 //   pair gives one "?"); the \ucN fallback bytes after it are skipped.
 // - No control character but tab reaches a line, except in a document that begins with the
