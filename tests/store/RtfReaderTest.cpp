@@ -277,6 +277,14 @@ TEST(RtfReaderTest, doubleByteCodePages_joinLeadAndTrail) {
         expectLines(c);
 }
 
+TEST(RtfReaderTest, codePagesAfterTheThirtySecond_areWindows1251) {
+    std::string rtf = "{\\rtf1";
+    for (int codePage = 1; codePage <= 32; ++codePage) // most of them unknown to the system
+        rtf += "\\ansicpg" + std::to_string(codePage);
+    EXPECT_EQ(readRtfLines(rtf + "\\ansicpg1252 \\'cf}"), Lines{"\xCF"});
+    EXPECT_EQ(readRtfLines("{\\rtf1\\ansicpg1252 \\'cf}"), Lines{"?"});
+}
+
 TEST(RtfReaderTest, controlCharacters_neverReachALine) {
     const Case cases[] = {
         {"escaped", R"({\rtf1 a\'00\'07\'1fb\par})", {"ab"}},
@@ -334,6 +342,24 @@ TEST(RtfWriterTest, everyByteButLineBreaks_survivesWriteAndRead) {
     };
     for (const auto& lines : samples)
         EXPECT_EQ(readRtfLines(writeRtfDocument(lines)), lines);
+}
+
+TEST(RtfWriterTest, document_isHandedOnInOneWrite) {
+    const Lines lines = {"\xCF\xF0\xE8\xE2\xE5\xF2", std::string(100000, '\t'), ""};
+    for (int run = 0; run < 2; ++run) { // the second run reuses the first one's buffer
+        std::vector<std::string> writes;
+        EXPECT_TRUE(writeRtfDocument(lines, [&writes](std::string_view chunk) {
+            writes.emplace_back(chunk);
+            return true;
+        }));
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0], writeRtfDocument(lines));
+        EXPECT_EQ(readRtfLines(writes[0]), lines);
+    }
+}
+
+TEST(RtfWriterTest, failedWrite_isReported) {
+    EXPECT_FALSE(writeRtfDocument(Lines{"a"}, [](std::string_view) { return false; }));
 }
 
 TEST(RtfWriterTest, document_declaresWindows1251AndUsesOnlyAscii) {
