@@ -1,8 +1,9 @@
 // Load and save of a 100,000-record knowledge base against their floors: reading the same file
-// into memory and splitting it at line ends; writing the same bytes to a new file the way the
-// save does (temporary file, flush to disk, rename).
+// into a reused buffer and finding its line ends; writing the same bytes to a new file the way
+// the save does (temporary file, flush to disk, rename).
 #include "KnowledgeBaseGenerator.h"
 #include "store/PhraseFile.h"
+#include "store/RtfReader.h"
 #include "store/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -53,28 +54,38 @@ void Load(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
 }
 
+// The reader alone, on the document's bytes in memory.
+void Parse(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        auto lines = quelta::store::readRtfLines(f.rtf);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));
+}
+
+// What the operating system gives: the file's bytes read into a buffer kept between runs, and
+// its line ends found.
 void LoadFloor(benchmark::State& state) {
     Fixture& f = fixture();
+    static std::string content; // kept across repetitions too: the floor touches no fresh memory
     for (auto _ : state) {
         const int fd = ::open(f.wordsFile.c_str(), O_RDONLY);
         struct stat info {};
         ::fstat(fd, &info);
-        std::string content(static_cast<size_t>(info.st_size), '\0');
+        if (content.size() < static_cast<size_t>(info.st_size))
+            content.resize(static_cast<size_t>(info.st_size));
         size_t filled = 0;
-        for (ssize_t n; filled < content.size() &&
+        for (ssize_t n; filled < static_cast<size_t>(info.st_size) &&
                         (n = ::read(fd, content.data() + filled, content.size() - filled)) > 0;)
             filled += static_cast<size_t>(n);
         ::close(fd);
-        std::vector<std::string> lines;
-        for (size_t start = 0; start < content.size();) {
-            const void* hit = std::memchr(content.data() + start, '\n', content.size() - start);
-            const size_t end =
-                hit ? static_cast<size_t>(static_cast<const char*>(hit) - content.data())
-                    : content.size();
-            lines.emplace_back(content, start, end - start);
-            start = end + 1;
-        }
-        benchmark::DoNotOptimize(lines.data());
+        size_t lineEnds = 0;
+        for (const char *p = content.data(), *end = content.data() + filled;
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+             ++p)
+            ++lineEnds;
+        benchmark::DoNotOptimize(lineEnds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
 }
@@ -114,6 +125,7 @@ void SaveFloor(benchmark::State& state) {
         ->ReportAggregatesOnly(true)
 STORE_BENCHMARK(Load);
 STORE_BENCHMARK(LoadFloor);
+STORE_BENCHMARK(Parse);
 STORE_BENCHMARK(Save);
 STORE_BENCHMARK(SaveFloor);
 

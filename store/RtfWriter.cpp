@@ -1,6 +1,7 @@
 #include "RtfWriter.h"
 
-#include <algorithm>
+#include "RtfBuffer.h"
+
 #include <array>
 #include <cstring>
 
@@ -8,15 +9,13 @@ namespace quelta::store {
 
 namespace {
 
-constexpr std::string_view header = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
-                                    "{\\fonttbl{\\f0\\fnil\\fcharset204 Courier New;}}\r\n"
-                                    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
 constexpr std::string_view paragraphMark = "\\par\r\n";
 constexpr std::string_view footer = "}\r\n";
 
-// How each byte is written in the text of a paragraph.
+// How each byte is written in the text of a paragraph: `size` bytes of `bytes`, which is copied
+// whole so that every byte costs one fixed-size copy.
 struct Escape {
-    std::array<char, 6> bytes{};
+    std::array<char, 8> bytes{};
     size_t size = 0;
 };
 
@@ -43,74 +42,47 @@ constexpr std::array<Escape, 256> makeEscapes() {
 }
 constexpr std::array<Escape, 256> escapes = makeEscapes();
 
-// Collects the document in a buffer of fixed size and hands it on whenever it is nearly full.
-class ChunkBuffer {
-public:
-    // `expectedSize` bounds the document's size, so that a small document takes a small buffer.
-    ChunkBuffer(const ChunkWriter& write, size_t expectedSize)
-        : write_(write), capacity_(std::min(expectedSize, maxCapacity)), buffer_(capacity_, '\0') {}
+// The longest escape; the room each byte of text may take.
+constexpr size_t maxEscape = 5;
 
-    bool put(std::string_view s) {
-        if (s.size() > room()) {
-            if (!flush())
-                return false;
-            if (s.size() > capacity_)
-                return write_(s);
-        }
-        std::memcpy(buffer_.data() + used_, s.data(), s.size());
-        used_ += s.size();
-        return true;
-    }
-
-    bool putLine(const std::string& line) {
+// The whole document in `out`.
+void buildDocument(const std::vector<std::string>& lines, RtfBuffer& out) {
+    out.clear();
+    out.append(rtfDocumentHeader);
+    for (const auto& line : lines) {
+        // The fixed-size copy of the last byte may reach past its escape.
+        char* p =
+            out.reserve(line.size() * maxEscape + sizeof(Escape::bytes) + paragraphMark.size());
         for (const char c : line) {
-            if (room() < sizeof(Escape::bytes) && !flush())
-                return false;
             const Escape& e = escapes[static_cast<unsigned char>(c)];
-            std::memcpy(buffer_.data() + used_, e.bytes.data(), e.bytes.size()); // fixed size
-            used_ += e.size;
+            std::memcpy(p, e.bytes.data(), sizeof(e.bytes));
+            p += e.size;
         }
-        return put(paragraphMark);
+        std::memcpy(p, paragraphMark.data(), paragraphMark.size());
+        out.commit(p + paragraphMark.size());
     }
+    out.append(footer);
+}
 
-    bool flush() {
-        const bool ok = used_ == 0 || write_(std::string_view(buffer_.data(), used_));
-        used_ = 0;
-        return ok;
-    }
-
-private:
-    static constexpr size_t maxCapacity = 1 << 20;
-    size_t room() const { return capacity_ - used_; }
-
-    const ChunkWriter& write_;
-    size_t capacity_;
-    std::string buffer_;
-    size_t used_ = 0;
-};
+// Kept between documents written on this thread, so that a save touches no fresh memory; a
+// document above this size gives its room back.
+constexpr size_t keptRoom = size_t{256} << 20;
 
 } // namespace
 
 bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write) {
-    size_t expectedSize = header.size() + footer.size() + sizeof(Escape::bytes);
-    for (const auto& line : lines)
-        expectedSize += line.size() * sizeof(Escape::bytes) + paragraphMark.size();
-    ChunkBuffer out(write, expectedSize);
-    if (!out.put(header))
-        return false;
-    for (const auto& line : lines)
-        if (!out.putLine(line))
-            return false;
-    return out.put(footer) && out.flush();
+    thread_local RtfBuffer buffer;
+    buildDocument(lines, buffer);
+    const bool ok = write(buffer.view());
+    buffer.clear();
+    buffer.trim(keptRoom);
+    return ok;
 }
 
 std::string writeRtfDocument(const std::vector<std::string>& lines) {
-    std::string document;
-    writeRtfDocument(lines, [&document](std::string_view chunk) {
-        document += chunk;
-        return true;
-    });
-    return document;
+    RtfBuffer buffer;
+    buildDocument(lines, buffer);
+    return std::string(buffer.view());
 }
 
 } // namespace quelta::store

@@ -26,9 +26,11 @@ TEST_P(RtfFixturesTest, loadsAsItsExpectedLines) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, RtfFixturesTest,
                          ::testing::Values("libreoffice-writer", "libreoffice-resaved",
-                                           "libreoffice-formatted", "pandoc", "richedit-1251",
-                                           "richedit-unclosed-last", "wordprocessor",
-                                           "damaged-truncated", "damaged-braces"),
+                                           "libreoffice-formatted", "libreoffice-table",
+                                           "libreoffice-western", "abiword-western",
+                                           "abiword-page-break", "pandoc", "pandoc-table",
+                                           "richedit-1251", "richedit-unclosed-last",
+                                           "wordprocessor", "damaged-truncated", "damaged-braces"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

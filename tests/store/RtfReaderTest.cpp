@@ -64,7 +64,7 @@ TEST(RtfReaderTest, escapesAndSymbols_giveTheirCharacters) {
          R"({\rtf1 \lquote a\rquote \ldblquote b\rdblquote \emdash\endash\bullet\par})",
          {"‘a’“b”—–•"}},
         {"escaped CR and LF are not text", R"({\rtf1 a\'0d\'0ab\par})", {"ab"}},
-        {"escaped control bytes stay", R"({\rtf1 a\'00\'01b\par})", {std::string("a\0\1b", 4)}},
+        {"escaped control bytes are dropped", R"({\rtf1 a\'00\'01\'1fb\'09\par})", {"ab\t"}},
         {"unknown control words are dropped", R"({\rtf1\foo12 a\bar-3 b\par})", {"ab"}},
     };
     for (const auto& c : cases)
@@ -116,6 +116,195 @@ TEST(RtfReaderTest, destinationsAndTables_areDropped) {
         expectLines(c);
 }
 
+TEST(RtfReaderTest, tableCells_endLines) {
+    const Case cases[] = {
+        {"each cell is a line",
+         R"({\rtf1\trowd\cellx1000\cellx2000 A\cell B\cell\row after\par})",
+         {"A", "B", "after"}},
+        {"an empty cell is an empty line",
+         R"({\rtf1\trowd\cellx1000\cellx2000 \cell B\cell\row\pard after\par})",
+         {"", "B", "after"}},
+        {"paragraphs inside a cell",
+         R"({\rtf1\trowd\cellx1000 A\par A2\cell\row\trowd\cellx1000 C\cell\row\pard x\par})",
+         {"A", "A2", "C", "x"}},
+        {"text after the last cell is kept as a line",
+         R"({\rtf1\trowd\cellx1000 A\cell tail\row\pard x\par})",
+         {"A", "tail", "x"}},
+        {"nested table cells",
+         R"({\rtf1\trowd\cellx4000\cellx8000\pard\intbl x\par\pard\intbl\itap2 n1\nestcell )"
+         R"(n2\nestcell{\*\nesttableprops\trowd\cellx2000\cellx3000\nestrow}{\nonesttables\par})"
+         R"(\pard\intbl y\cell B\cell\row\pard after\par})",
+         {"x", "n1", "n2", "y", "B", "after"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, breaks_endLines) {
+    const Case cases[] = {
+        {"page break", R"({\rtf1 one\page two\par})", {"one", "two"}},
+        {"column break", R"({\rtf1 one\column two\par})", {"one", "two"}},
+        {"a break right after a paragraph adds no line",
+         R"({\rtf1 a\par\page b\par\sect c\par\column\page d\par})",
+         {"a", "b", "c", "d"}},
+        {"a break after an empty paragraph keeps it",
+         R"({\rtf1 a\par\par\sect b\par})",
+         {"a", "", "b"}},
+        {"soft breaks are layout only",
+         R"({\rtf1 one\softline two\softpage three\par})",
+         {"onetwothree"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, starOutsideGroupStart_isIgnored) {
+    const Case cases[] = {
+        {"after another control word", R"({\rtf1{\b\*\cs7 kept text}\par})", {"kept text"}},
+        {"after text", R"({\rtf1{a\*\foo b}\par})", {"ab"}},
+        {"right after the brace", R"({\rtf1{\*\cs7 dropped}x\par})", {"x"}},
+        {"a source line break before it", "{\\rtf1{\r\n\\*\\foo dropped}x\\par}", {"x"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, knownDestinationsWithoutStar_areDropped) {
+    const Case cases[] = {
+        {"generator and list", R"({\rtf1{\generator X;}{\list\listname L;}text\par})", {"text"}},
+        {"list level text with control bytes",
+         R"({\rtf1{\list\listtemplateid1{\listlevel{\leveltext\'01\'00;}{\levelnumbers;}})"
+         R"({\listname ;}\listid1}text\par})",
+         {"text"}},
+        {"list override and revision tables",
+         R"({\rtf1{\listoverridetable{\listoverride\ls1}}{\revtbl{Unknown;}}a\par})",
+         {"a"}},
+        {"document information", R"({\rtf1{\info{\title T}{\company C}}a\par})", {"a"}},
+        {"footnote", R"({\rtf1 a{\footnote\pard f\par}b\par})", {"ab"}},
+        {"index and contents entries", R"({\rtf1 a{\xe b}{\tc c}{\rxe d}e\par})", {"ae"}},
+        {"object with its result",
+         R"({\rtf1 a{\object\objemb{\objdata 0102}{\result r}}b\par})",
+         {"ab"}},
+        {"shape", R"({\rtf1 a{\shp{\shpinst{\sp{\sn x}{\sv y}}}{\shprslt z}}b\par})", {"ab"}},
+        {"theme and data store", R"({\rtf1{\themedata 0a0b}{\datastore 0c}a\par})", {"a"}},
+        {"field result kept",
+         R"({\rtf1{\field{\fldinst HYPERLINK "x"}{\fldrslt link}}\par})",
+         {"link"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, hexEscapes_decodeThroughTheirCodePage) {
+    const Case cases[] = {
+        {"document code page", R"({\rtf1\ansi\ansicpg1252 caf\'e9 \'dcber\par})", {"caf? ?ber"}},
+        {"Western letters Windows-1251 has",
+         R"({\rtf1\ansi\ansicpg1252 \'ab\'a7\'80\'b0\par})",
+         {"«§€°"}},
+        {"plain bytes follow the code page too", "{\\rtf1\\ansicpg1252 \xab\xe9\\par}", {"«?"}},
+        {"\\ansi alone is the user's code page", R"({\rtf1\ansi \'cf\par})", {"П"}},
+        {"no declaration is the user's code page", R"({\rtf1 \'cf\par})", {"П"}},
+        {"Mac Roman", R"({\rtf1\mac \'d2x\'d3\par})", {"“x”"}},
+        {"PC 437", R"({\rtf1\pc \'ae\'af\par})", {"«»"}},
+        {"PC 850", R"({\rtf1\pca \'ae\'af\par})", {"«»"}},
+        {"Cyrillic code page of another system", R"({\rtf1\ansicpg20866 \'f0\'d2\par})", {"Пр"}},
+        {"a code page the system lacks counts as Windows-1251",
+         R"({\rtf1\ansicpg99999 \'cf\par})",
+         {"П"}},
+        {"font character set inside a Cyrillic document",
+         R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 A;}{\f1\fcharset0 B;}})"
+         R"(\f0 \'cf {\f1 \'e9\'ab}\'cf\par})",
+         {"П ?«П"}},
+        {"Cyrillic font inside a Western document",
+         R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}})"
+         R"(\f1\'cf\f0\'cf\par})",
+         {"П?"}},
+        {"font code page wins over its character set",
+         R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset204\cpg1252 A;}}\f0\'e9\'cf\par})",
+         {"??"}},
+        {"the default font",
+         R"({\rtf1\ansicpg1252\deff1{\fonttbl{\f1\fcharset204 B;}}\'cf\par})",
+         {"П"}},
+        {"\\plain goes back to the default font",
+         R"({\rtf1\deff0{\fonttbl{\f0\fcharset204 A;}{\f1\fcharset0 B;}}\f1\'e9\plain\'e9\par})",
+         {"?й"}},
+        {"the default character set is the document's",
+         R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset1 A;}}\f0\'cf\par})",
+         {"П"}},
+        {"a symbol font has no letters",
+         R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 ab c\par})",
+         {"?? ?"}},
+        {"a font undefined in the table uses the document's",
+         R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset204 A;}}\f7\'e9\par})",
+         {"?"}},
+        {"the font is scoped to its group",
+         R"({\rtf1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\f1{\f0\'e9}\'e9\par})",
+         {"?й"}},
+        {"Unicode fallback bytes are skipped",
+         R"({\rtf1\ansicpg1252\uc1\u1055\'e9\u233\'e9\par})",
+         {"П?"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+// Lead and trail bytes of a double-byte code page make one character; Windows-1251 lacks all
+// the East Asian ones, so what matters is that a character is one "?" and nothing is lost.
+TEST(RtfReaderTest, doubleByteCodePages_joinLeadAndTrail) {
+    const Case cases[] = {
+        {"Shift JIS pair by escapes", R"({\rtf1\ansicpg932 \'82\'a0x\par})", {"?x"}},
+        {"Shift JIS trail as plain text", R"({\rtf1\ansicpg932 \'83Ax\par})", {"?x"}},
+        {"Shift JIS single-byte katakana", R"({\rtf1\ansicpg932 \'b1x\par})", {"?x"}},
+        {"font character set",
+         R"({\rtf1{\fonttbl{\f0\fcharset128 J;}}\f0\'82\'a0\'88\'9f\par})",
+         {"??"}},
+        {"Big5", R"({\rtf1{\fonttbl{\f0\fcharset136 C;}}\f0\'a4\'40a\par})", {"?a"}},
+        {"GB2312 and Hangul", R"({\rtf1\ansicpg936 \'c4\'e3{\ansicpg949 }\par})", {"?"}},
+        {"a lead byte cut off by a paragraph mark",
+         R"({\rtf1\ansicpg932 a\'82\par b\'82})",
+         {"a?", "b?"}},
+        {"a lead byte before a byte that is no trail",
+         "{\\rtf1\\ansicpg932 \\'82\\'0d\\'82 x\\par}",
+         {"?? x"}},
+        {"a lead byte before a font change",
+         R"({\rtf1{\fonttbl{\f0\fcharset128 J;}{\f1\fcharset204 C;}}\f0\'82\f1\'cf\par})",
+         {"?П"}},
+        {"UTF-8 as a code page",
+         R"({\rtf1\ansicpg65001 \'d0\'9f\'e2\'82\'ac\'f0\'9f\'98\'80\par})",
+         {"П€?"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, codePagesAfterTheThirtySecond_areWindows1251) {
+    std::string rtf = "{\\rtf1";
+    for (int codePage = 1; codePage <= 32; ++codePage) // most of them unknown to the system
+        rtf += "\\ansicpg" + std::to_string(codePage);
+    EXPECT_EQ(readRtfLines(rtf + "\\ansicpg1252 \\'cf}"), Lines{"\xCF"});
+    EXPECT_EQ(readRtfLines("{\\rtf1\\ansicpg1252 \\'cf}"), Lines{"?"});
+}
+
+TEST(RtfReaderTest, controlCharacters_neverReachALine) {
+    const Case cases[] = {
+        {"escaped", R"({\rtf1 a\'00\'07\'1fb\par})", {"ab"}},
+        {"raw in the source",
+         "{\\rtf1 a\x01\x1b\x7f"
+         "b\tc\\par}",
+         {"a\x7f"
+          "b\tc"}},
+        {"as Unicode", R"({\rtf1\uc0 a\u0\u1\u31 b\u9 c\par})", {"ab\tc"}},
+        {"in another code page", R"({\rtf1\ansicpg1252 a\'01\'09b\par})", {"a\tb"}},
+    };
+    for (const auto& c : cases)
+        expectLines(c);
+}
+
+TEST(RtfReaderTest, ownDocuments_keepTheirControlCharacters) {
+    const std::string text = std::string(rtfDocumentHeader) + "a\\'00\\'01\\'1f\\'09b\\par\r\n}";
+    EXPECT_EQ(readRtfLines(text), Lines{std::string("a\0\1\x1f\tb", 6)});
+}
+
 TEST(RtfReaderTest, damagedDocuments_areReadAsFarAsTheyGo) {
     const Case cases[] = {
         {"missing closing brace", R"({\rtf1 a\par b)", {"a", "b"}},
@@ -153,6 +342,24 @@ TEST(RtfWriterTest, everyByteButLineBreaks_survivesWriteAndRead) {
     };
     for (const auto& lines : samples)
         EXPECT_EQ(readRtfLines(writeRtfDocument(lines)), lines);
+}
+
+TEST(RtfWriterTest, document_isHandedOnInOneWrite) {
+    const Lines lines = {"\xCF\xF0\xE8\xE2\xE5\xF2", std::string(100000, '\t'), ""};
+    for (int run = 0; run < 2; ++run) { // the second run reuses the first one's buffer
+        std::vector<std::string> writes;
+        EXPECT_TRUE(writeRtfDocument(lines, [&writes](std::string_view chunk) {
+            writes.emplace_back(chunk);
+            return true;
+        }));
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0], writeRtfDocument(lines));
+        EXPECT_EQ(readRtfLines(writes[0]), lines);
+    }
+}
+
+TEST(RtfWriterTest, failedWrite_isReported) {
+    EXPECT_FALSE(writeRtfDocument(Lines{"a"}, [](std::string_view) { return false; }));
 }
 
 TEST(RtfWriterTest, document_declaresWindows1251AndUsesOnlyAscii) {
