@@ -30,7 +30,7 @@ std::string logBlockClosingRule() {
     return std::string(53, '=');
 }
 
-void AppendLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText) {
+void writeLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText) {
     LineList& log = dialogue.RichEdit2;
     dialogue.loadBaseFile(log, "Log.Quelta");
     dialogue.loadBaseFile(dialogue.RichEdit3, "Words.dat");
