@@ -4,6 +4,7 @@
 #include "MenuStyle.h"
 #include "TextEdge.h"
 #include "ViewColors.h"
+#include "engine/Colors.h"
 #include "store/FileError.h"
 
 #include <QApplication>
@@ -123,7 +124,7 @@ void TForm1::buildControls() {
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->document()->setDocumentMargin(1);
-    setWidgetBackground(RichEdit1, quelta::edge::viewColor(quelta::edge::silverIndex));
+    setWidgetBackground(RichEdit1, quelta::edge::viewColor(quelta::engine::silverIndex));
 
     TabControl2 = framedPanel(client, QRect(0, 312, 561, 30));
     TabControl2->setObjectName(QStringLiteral("TabControl2"));
@@ -135,7 +136,7 @@ void TForm1::buildControls() {
     Edit1->setValidator(new Cp1251Validator(Edit1));
     Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
-    editPalette.setColor(QPalette::Base, quelta::edge::viewColor(quelta::edge::silverIndex));
+    editPalette.setColor(QPalette::Base, quelta::edge::viewColor(quelta::engine::silverIndex));
     editPalette.setColor(QPalette::Text, Qt::black);
     Edit1->setPalette(editPalette);
 

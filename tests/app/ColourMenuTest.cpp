@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "engine/Colors.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -76,14 +77,15 @@ TEST_P(TextColourTest, cpuItem_marksItselfAloneAndColoursTheNextReply) {
     EXPECT_EQ(viewLines().at(1).color, GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, TextColourTest,
-                         testing::Values(TextColourCase{"window", 0, 1, silver},
-                                         TextColourCase{"black", 1, 2, black},
-                                         TextColourCase{"white", 2, 3, white},
-                                         TextColourCase{"yellow", 3, 4, QColor(255, 255, 0)},
-                                         TextColourCase{"red", 4, 5, QColor(255, 0, 0)},
-                                         TextColourCase{"blue", 5, 6, QColor(0, 0, 255)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Colours, TextColourTest,
+    testing::Values(TextColourCase{"window", 0, engine::silverIndex, silver},
+                    TextColourCase{"black", 1, engine::blackIndex, black},
+                    TextColourCase{"white", 2, engine::whiteIndex, white},
+                    TextColourCase{"yellow", 3, engine::yellowIndex, QColor(255, 255, 0)},
+                    TextColourCase{"red", 4, engine::redIndex, QColor(255, 0, 0)},
+                    TextColourCase{"blue", 5, engine::blueIndex, QColor(0, 0, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColourMenuTest, choosingTheMarkedItemAgain_keepsItMarked) {
     form->N12->trigger();

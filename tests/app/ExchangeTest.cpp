@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "engine/Colors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,7 +174,7 @@ TEST_F(ExchangeTest, newDialog_clearsViewTranscriptAndInputLine) {
     EXPECT_EQ(form->dialogue().RichEdit4.count(), 0);
     EXPECT_EQ(form->Edit1->text(), QString());
     EXPECT_EQ(form->dialogue().state.PrevReply, form->dialogue().state.LastReply);
-    EXPECT_EQ(form->dialogue().state.UserColor, 5);
+    EXPECT_EQ(form->dialogue().state.UserColor, engine::redIndex);
     EXPECT_EQ(statusText(0), QStringLiteral("Загрузка окончена"));
 
     say(QStringLiteral("привет"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Colors.h"
 #include "engine/Dialogue.h"
 #include "engine/Random.h"
 #include "store/Cp1251.h"
@@ -119,8 +120,8 @@ inline std::string cannotCreate(const std::string& name) {
 class DialogueTest : public testing::Test {
 protected:
     DialogueTest() : dialogue(base.dir, random) {
-        dialogue.state.UserColor = 2;
-        dialogue.state.CpuColor = 3;
+        dialogue.state.UserColor = startUserColor;
+        dialogue.state.CpuColor = startCpuColor;
     }
 
     // Says `utf8` with the given draws; expects every draw to be used.
