@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "ViewColors.h"
 #include "engine/Colors.h"
+#include "store/BaseFiles.h"
 #include "store/PhraseFile.h"
 
 #include <QAction>
@@ -28,7 +29,10 @@ constexpr int closingAnimationTicks = 80;
 
 void TForm1::FormCreate() {
     guarded([this] {
-        dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.dat"));
+        // Not a slip: creation loads the knowledge base under the lower-case spelling, so a
+        // failure here names "Words.dat", while the start-up load names "Words.Dat".
+        dialogue_.loadKnowledgeBase(
+            quelta::store::phraseFilePath(quelta::store::knowledgeBaseLowerCaseSpelling));
         dialogue_.state.UserColor = startUserColor;
         dialogue_.state.CpuColor = startCpuColor;
     });
@@ -144,7 +148,8 @@ void TForm1::Timer3Timer() {
         statusPanel(0)->setText(QStringLiteral("Идёт загрузка подождите..."));
         Edit1->setReadOnly(true);
         SpeedButton1->setEnabled(false);
-        const int learned = dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.Dat"));
+        const int learned = dialogue_.loadKnowledgeBase(
+            quelta::store::phraseFilePath(quelta::store::knowledgeBaseFile));
         statusPanel(1)->setText(QStringLiteral("Загружено фраз выученных программой: ") +
                                 QString::number(learned));
         Edit1->setReadOnly(false);

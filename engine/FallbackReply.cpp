@@ -1,20 +1,19 @@
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
 using store::LineList;
 
-namespace {
-const char* const questionList = "W1.Dat";
-const char* const otherList = "W2.Dat";
-} // namespace
+using store::otherListFile;
+using store::questionListFile;
 
 bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
     ConversationState& state = dialogue.state;
     LineList& list = dialogue.RichEdit3;
 
     const bool asksQuestion = !UserPhrase.empty() && UserPhrase.back() == '?';
-    dialogue.loadBaseFile(list, asksQuestion ? questionList : otherList);
+    dialogue.loadBaseFile(list, asksQuestion ? questionListFile : otherListFile);
     state.LastReply = dialogue.randomLine(list);
 
     for (int i = 1; i < list.count(); ++i)
@@ -26,7 +25,7 @@ bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
 
     // The phrase is filed by what it answered: a reply holding a question anywhere.
     const bool answeredQuestion = state.PrevReply.find('?') != std::string::npos;
-    const char* const filingList = answeredQuestion ? questionList : otherList;
+    const std::string_view filingList = answeredQuestion ? questionListFile : otherListFile;
     dialogue.loadBaseFile(list, filingList);
     list.append(UserPhrase);
     dialogue.saveBaseFile(list, filingList);

@@ -1,5 +1,6 @@
 #include "PhraseScan.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -10,7 +11,7 @@ bool InsultFilter(Dialogue& dialogue) {
     for (int i = 1; i < words.count(); ++i) {
         if (!PhraseScan(dialogue.state.InputUpper, words.line(i)))
             continue;
-        dialogue.loadBaseFile(dialogue.RichEdit2, "X.Dat");
+        dialogue.loadBaseFile(dialogue.RichEdit2, store::insultAnswersFile);
         dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "KnowledgeBaseRecord.h"
 #include "PhraseScan.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -8,7 +9,7 @@ using store::LineList;
 
 bool KnowledgeBaseLookup(Dialogue& dialogue) {
     LineList& base = dialogue.RichEdit2;
-    dialogue.loadBaseFile(base, "Words.Dat");
+    dialogue.loadBaseFile(base, store::knowledgeBaseFile);
     for (int i = 1; i < base.count(); ++i) {
         const std::string& record = base.line(i);
         const auto keyLength = recordKeyLength(record);

@@ -1,6 +1,7 @@
 #include "KnowledgeBaseRecord.h"
 #include "Stages.h"
 #include "TextForms.h"
+#include "store/BaseFiles.h"
 
 #include <optional>
 
@@ -10,7 +11,7 @@ using store::LineList;
 
 namespace {
 
-const char* const knowledgeBase = "Words.Dat";
+constexpr std::string_view knowledgeBase = store::knowledgeBaseFile;
 
 // The first record from line 1 on whose key equals `key`; lines without a key are passed over.
 std::optional<int> findKey(const LineList& base, const std::string& key) {

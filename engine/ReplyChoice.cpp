@@ -1,4 +1,5 @@
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -12,7 +13,7 @@ bool ReplyChoice(Dialogue& dialogue, const std::string& UserPhrase) {
         return false;
     if (UserPhrase.size() < longPhraseLength)
         return false;
-    dialogue.loadBaseFile(dialogue.RichEdit2, "BigString.Dat");
+    dialogue.loadBaseFile(dialogue.RichEdit2, store::longPhraseAnswersFile);
     dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,10 @@ and the counts of records, answers and list lines. Line numbers count from 1, th
 line being line 1, as in "quelta-base cat FILE | cat -n". Exits with 0 only when all is well.
 )";
 
-constexpr std::string_view knowledgeBase = "Words.Dat";
-constexpr std::array<std::string_view, 7> lists = {
-    "W1.Dat", "W2.Dat", "Povtor.Dat", "X.Dat", "Pause.Dat", "BigString.Dat", "Log.Quelta"};
+constexpr std::string_view knowledgeBase = knowledgeBaseFile;
+static_assert(baseFileNames.front() == knowledgeBaseFile);
+// Every phrase file but the knowledge base, whose records are checked on their own.
+constexpr auto lists = std::span(baseFileNames).subspan<1>();
 
 std::string plural(std::size_t count, std::string_view word) {
     return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
