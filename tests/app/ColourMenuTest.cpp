@@ -60,7 +60,7 @@ TEST_P(TextColourTest, userItem_marksItselfAloneAndColoursTheNextPhrase) {
     EXPECT_EQ(marks(userItems()), expected);
     EXPECT_EQ(marks(cpuItems()), QList<bool>(6, false));
     EXPECT_EQ(form->dialogue().state.UserColor, GetParam().index);
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     EXPECT_EQ(viewLines().at(0).color, GetParam().color);
     EXPECT_EQ(viewLines().at(1).color, white);
 }
@@ -73,7 +73,7 @@ TEST_P(TextColourTest, cpuItem_marksItselfAloneAndColoursTheNextReply) {
     EXPECT_EQ(marks(cpuItems()), expected);
     EXPECT_TRUE(form->Red1->isChecked());
     EXPECT_EQ(form->dialogue().state.CpuColor, GetParam().index);
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     EXPECT_EQ(viewLines().at(1).color, GetParam().color);
 }
 
@@ -96,7 +96,7 @@ TEST_F(ColourMenuTest, choosingTheMarkedItemAgain_keepsItMarked) {
 }
 
 TEST_F(ColourMenuTest, changingAColour_leavesShownLinesAsTheyWere) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->Blue1Click();
     form->N13Click();
     EXPECT_EQ(viewLines().at(0).color, black);

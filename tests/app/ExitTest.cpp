@@ -18,7 +18,7 @@ class ExitTest : public FormFixture {};
 
 TEST_F(ExitTest, exitItem_appendsTheBlockWithTheTranscriptAndCloses) {
     showActive();
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const QString today = edge::logDateText(QLocale::system(), QDate::currentDate());
     form->N4->trigger();
 
@@ -57,7 +57,7 @@ TEST_F(ExitTest, failedExit_reportsAndKeepsTheWindowOpen) {
 
 TEST_F(ExitTest, closeBox_writesNothing) {
     showActive();
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(readBaseFile("Log.Quelta"), QStringList{QStringLiteral("Журнал диалогов")});
@@ -85,7 +85,7 @@ TEST_F(ExitTest, animationTick_takesAMoveByTheUserAlong) {
 
 TEST_F(ExitTest, eightiethTick_exitsThroughTheExitItem) {
     showActive();
-    say(QStringLiteral("пока"));
+    say(QStringLiteral("пока"), {1, 0});
     ASSERT_TRUE(form->Timer4->isActive());
     for (int tick = 1; tick < 80; ++tick)
         form->Timer4Timer();

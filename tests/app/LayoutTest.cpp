@@ -81,7 +81,7 @@ TEST_F(LayoutTest, viewIsReadOnlyUnwrappedWithBothScrollBars) {
 
 TEST_F(LayoutTest, longLineStaysOneLine) {
     showActive();
-    say(QString(200, QChar(u'ж')));
+    say(QString(200, QChar(u'ж')), {1, 0});
     EXPECT_EQ(form->RichEdit1->document()->blockCount(), 2);
     EXPECT_EQ(form->RichEdit1->document()->firstBlock().layout()->lineCount(), 1);
     EXPECT_GT(form->RichEdit1->horizontalScrollBar()->maximum(), 0);
@@ -90,7 +90,7 @@ TEST_F(LayoutTest, longLineStaysOneLine) {
 TEST_F(LayoutTest, viewFollowsTheConversationDown) {
     showActive();
     for (int i = 0; i < 15; ++i)
-        say(QStringLiteral("фраза номер %1").arg(i));
+        say(QStringLiteral("фраза номер %1").arg(i), {1, 0});
     QApplication::processEvents();
     const QScrollBar* scroll = form->RichEdit1->verticalScrollBar();
     EXPECT_GT(scroll->maximum(), 0);

@@ -118,7 +118,7 @@ TEST_F(MissingKnowledgeBaseTest, formCreate_reportsTheFileAndLeavesColoursUnset)
 
     // Lines then take the view's initial text colour until a colour is chosen.
     writeBaseFile("Words.Dat", {"База знаний", "ПРИВЕТ^Здравствуй!;"});
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const auto lines = viewLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].color, QColor(Qt::black));
