@@ -60,6 +60,25 @@ void setWidgetBackground(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
+// A status bar panel that asks for `preferredWidth` (its text's width when 0) but yields down to
+// nothing, cutting its text, so that a long status never holds the window wide.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(int preferredWidth, QWidget* parent)
+        : QLabel(parent), preferredWidth_(preferredWidth) {}
+
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        if (preferredWidth_ > 0)
+            hint.setWidth(preferredWidth_);
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int preferredWidth_;
+};
+
 // A mark that shows only while set: unmarked items draw no empty check box.
 void setMarked(QAction* item, bool marked) {
     item->setCheckable(marked);
@@ -152,14 +171,25 @@ void TForm1::buildControls() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(statusBarHeight);
     for (int i = 0; i < 2; ++i) {
-        statusPanels_[i] = new QLabel(StatusBar1);
+        statusPanels_[i] = new StatusPanel(i == 0 ? statusPanel0Width : 0, StatusBar1);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    statusPanels_[0]->setFixedWidth(statusPanel0Width);
+    statusPanels_[0]->setMaximumWidth(statusPanel0Width);
     StatusBar1->addWidget(statusPanels_[0]);
     StatusBar1->addWidget(statusPanels_[1], 1);
     setStatusBar(StatusBar1);
+    nameForScreenReaders();
+}
+
+void TForm1::nameForScreenReaders() {
+    RichEdit1->setAccessibleName(QStringLiteral("Диалог"));
+    RichEdit1->setAccessibleDescription(
+        QStringLiteral("Ваши фразы и ответы программы, по одной строке на фразу"));
+    Edit1->setAccessibleName(QStringLiteral("Ваша фраза"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Сказать"));
+    statusPanels_[0]->setAccessibleName(QStringLiteral("Состояние загрузки"));
+    statusPanels_[1]->setAccessibleName(QStringLiteral("Выученные фразы"));
 }
 
 QMenu* TForm1::subMenu(QWidget* parent, const char* objectName, const QString& caption) {

@@ -141,6 +141,7 @@ protected:
 
 private:
     void buildControls();
+    void nameForScreenReaders();
     void buildMenu();
     QMenu* subMenu(QWidget* parent, const char* objectName, const QString& caption);
     QAction* menuItem(QMenu* menu, const char* objectName, const QString& caption,

@@ -166,10 +166,9 @@ void TForm1::Timer4Timer() {
         Timer4->stop();
         N4->trigger();
     }
-    move(x(), y() - 2);
-    move(x() - 3, y());
-    resize(width() - 10, height());
-    resize(width(), height() - 8);
+    // Up 2 and left 3, 10 narrower and 8 lower, in one request: four separate ones leave the
+    // window manager behind, smearing the client area. The size stops at the window's minimum.
+    setGeometry(geometry().adjusted(-3, -2, -3 - 10, -2 - 8));
 }
 
 void TForm1::Timer5Timer() {
