@@ -22,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 
@@ -291,11 +292,36 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
-    if (const QScreen* desktop = screen()) {
-        const QRect frame = frameGeometry();
-        const QPoint centre = desktop->availableGeometry().center();
-        move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    centreFrame();
+    // A window manager frames the window (a title bar above all) only after it is shown, so
+    // the first centring takes the bare window for the frame and leaves the whole framed
+    // window too high; once the frame is known, by the time the window is first activated,
+    // it is centred again.
+    frameCentrePending_ = frameMargins().isNull();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && frameCentrePending_ && isActiveWindow()) {
+        frameCentrePending_ = false;
+        if (!frameMargins().isNull())
+            centreFrame();
     }
+}
+
+QMargins TForm1::frameMargins() const {
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+void TForm1::centreFrame() {
+    const QScreen* desktop = screen();
+    if (!desktop)
+        return;
+    // The frame as the window system knows it now: QWidget::frameGeometry can lag behind.
+    const QRect frame = geometry().marginsAdded(frameMargins());
+    const QPoint centre = desktop->availableGeometry().center();
+    move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
 }
 
 void TForm1::guarded(const std::function<void()>& work) noexcept {
