@@ -49,6 +49,9 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
 
     if (canBeKey(UserKey)) {
         base.append(UserKey + "^");
+        // Not redundant: each step of learning saves what it did and reads the file back, so
+        // the new key is on disk before the answer is added, and the answer step works on
+        // the file as it is stored, not on what is in memory.
         dialogue.saveBaseFile(base, knowledgeBase);
         dialogue.loadBaseFile(base, knowledgeBase);
     }
@@ -59,7 +62,8 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
     if (!record)
         return;
 
-    // The record gains the answer and moves to the end of the file.
+    // The record gains the answer and moves to the end of the file. Read once more, like
+    // every step of learning, from the file as it is stored.
     dialogue.loadBaseFile(base, knowledgeBase);
     const std::string extended = base.line(*record) + UserPhrase + ";";
     base.remove(*record);
