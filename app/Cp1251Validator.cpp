@@ -7,7 +7,27 @@ bool Cp1251Validator::isAllowed(char32_t codePoint) {
     return !control && quelta::edge::hasCp1251(codePoint);
 }
 
+void Cp1251Validator::lineBreaksToSpaces(QString& text, int& pos) {
+    QString joined;
+    joined.reserve(text.size());
+    int joinedPos = pos;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool crLf = c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n';
+        const bool lineBreak = c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
+        joined.append(lineBreak ? QChar(u' ') : c);
+        if (crLf) {
+            ++i; // the LF of CR LF
+            if (i < pos)
+                --joinedPos;
+        }
+    }
+    text = joined;
+    pos = joinedPos;
+}
+
 QValidator::State Cp1251Validator::validate(QString& input, int& pos) const {
+    lineBreaksToSpaces(input, pos);
     QString kept;
     kept.reserve(input.size());
     int keptPos = 0;

@@ -5,6 +5,7 @@
 #include "MenuStyle.h"
 #include "TextEdge.h"
 #include "ViewColors.h"
+#include "engine/Colors.h"
 #include "store/FileError.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 
@@ -59,6 +61,25 @@ void setWidgetBackground(QWidget* widget, const QColor& color) {
     palette.setColor(QPalette::Base, color);
     widget->setPalette(palette);
 }
+
+// A status bar panel that asks for `preferredWidth` (its text's width when 0) but yields down to
+// nothing, cutting its text, so that a long status never holds the window wide.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(int preferredWidth, QWidget* parent)
+        : QLabel(parent), preferredWidth_(preferredWidth) {}
+
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        if (preferredWidth_ > 0)
+            hint.setWidth(preferredWidth_);
+        return hint;
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int preferredWidth_;
+};
 
 // A mark that shows only while set: unmarked items draw no empty check box.
 void setMarked(QAction* item, bool marked) {
@@ -125,7 +146,7 @@ void TForm1::buildControls() {
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->document()->setDocumentMargin(1);
-    setWidgetBackground(RichEdit1, quelta::edge::viewColor(quelta::edge::silverIndex));
+    setWidgetBackground(RichEdit1, quelta::edge::viewColor(quelta::engine::silverIndex));
 
     TabControl2 = framedPanel(client, QRect(0, 312, 561, 30));
     TabControl2->setObjectName(QStringLiteral("TabControl2"));
@@ -137,7 +158,7 @@ void TForm1::buildControls() {
     Edit1->setValidator(new Cp1251Validator(Edit1));
     Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
-    editPalette.setColor(QPalette::Base, quelta::edge::viewColor(quelta::edge::silverIndex));
+    editPalette.setColor(QPalette::Base, quelta::edge::viewColor(quelta::engine::silverIndex));
     editPalette.setColor(QPalette::Text, Qt::black);
     Edit1->setPalette(editPalette);
 
@@ -153,14 +174,25 @@ void TForm1::buildControls() {
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(statusBarHeight);
     for (int i = 0; i < 2; ++i) {
-        statusPanels_[i] = new QLabel(StatusBar1);
+        statusPanels_[i] = new StatusPanel(i == 0 ? statusPanel0Width : 0, StatusBar1);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    statusPanels_[0]->setFixedWidth(statusPanel0Width);
+    statusPanels_[0]->setMaximumWidth(statusPanel0Width);
     StatusBar1->addWidget(statusPanels_[0]);
     StatusBar1->addWidget(statusPanels_[1], 1);
     setStatusBar(StatusBar1);
+    nameForScreenReaders();
+}
+
+void TForm1::nameForScreenReaders() {
+    RichEdit1->setAccessibleName(QStringLiteral("Диалог"));
+    RichEdit1->setAccessibleDescription(
+        QStringLiteral("Ваши фразы и ответы программы, по одной строке на фразу"));
+    Edit1->setAccessibleName(QStringLiteral("Ваша фраза"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Сказать"));
+    statusPanels_[0]->setAccessibleName(QStringLiteral("Состояние загрузки"));
+    statusPanels_[1]->setAccessibleName(QStringLiteral("Выученные фразы"));
 }
 
 QMenu* TForm1::subMenu(QWidget* parent, const char* objectName, const QString& caption) {
@@ -262,11 +294,36 @@ void TForm1::showEvent(QShowEvent* event) {
     if (centred_)
         return;
     centred_ = true;
-    if (const QScreen* desktop = screen()) {
-        const QRect frame = frameGeometry();
-        const QPoint centre = desktop->availableGeometry().center();
-        move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    centreFrame();
+    // A window manager frames the window (a title bar above all) only after it is shown, so
+    // the first centring takes the bare window for the frame and leaves the whole framed
+    // window too high; once the frame is known, by the time the window is first activated,
+    // it is centred again.
+    frameCentrePending_ = frameMargins().isNull();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && frameCentrePending_ && isActiveWindow()) {
+        frameCentrePending_ = false;
+        if (!frameMargins().isNull())
+            centreFrame();
     }
+}
+
+QMargins TForm1::frameMargins() const {
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+void TForm1::centreFrame() {
+    const QScreen* desktop = screen();
+    if (!desktop)
+        return;
+    // The frame as the window system knows it now: QWidget::frameGeometry can lag behind.
+    const QRect frame = geometry().marginsAdded(frameMargins());
+    const QPoint centre = desktop->availableGeometry().center();
+    move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
 }
 
 void TForm1::guarded(const std::function<void()>& work) noexcept {

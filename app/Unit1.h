@@ -138,9 +138,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
+    void nameForScreenReaders();
     void buildMenu();
     QMenu* subMenu(QWidget* parent, const char* objectName, const QString& caption);
     QAction* menuItem(QMenu* menu, const char* objectName, const QString& caption,
@@ -168,6 +170,10 @@ private:
     QLabel* statusPanels_[2] = {nullptr, nullptr};
     int shownLines_ = 0;
     bool centred_ = false;
+    // Centred before the window manager framed the window: centred again once it has.
+    bool frameCentrePending_ = false;
+    void centreFrame();
+    QMargins frameMargins() const;
 };
 
 // The single instance of the window.

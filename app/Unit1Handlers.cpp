@@ -2,6 +2,8 @@
 #include "TextEdge.h"
 #include "Unit1.h"
 #include "ViewColors.h"
+#include "engine/Colors.h"
+#include "store/BaseFiles.h"
 #include "store/PhraseFile.h"
 
 #include <QAction>
@@ -10,9 +12,14 @@
 #include <QTimer>
 #include <QToolButton>
 
-using quelta::edge::blackIndex;
-using quelta::edge::silverIndex;
-using quelta::edge::whiteIndex;
+using quelta::engine::blackIndex;
+using quelta::engine::blueIndex;
+using quelta::engine::redIndex;
+using quelta::engine::silverIndex;
+using quelta::engine::startCpuColor;
+using quelta::engine::startUserColor;
+using quelta::engine::whiteIndex;
+using quelta::engine::yellowIndex;
 
 namespace {
 
@@ -22,9 +29,12 @@ constexpr int closingAnimationTicks = 80;
 
 void TForm1::FormCreate() {
     guarded([this] {
-        dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.dat"));
-        dialogue_.state.UserColor = blackIndex;
-        dialogue_.state.CpuColor = whiteIndex;
+        // Not a slip: creation loads the knowledge base under the lower-case spelling, so a
+        // failure here names "Words.dat", while the start-up load names "Words.Dat".
+        dialogue_.loadKnowledgeBase(
+            quelta::store::phraseFilePath(quelta::store::knowledgeBaseLowerCaseSpelling));
+        dialogue_.state.UserColor = startUserColor;
+        dialogue_.state.CpuColor = startCpuColor;
     });
 }
 
@@ -74,41 +84,41 @@ void TForm1::N9Click() {
 }
 
 void TForm1::Window2Click() {
-    chooseUserColor(Window2, 1);
+    chooseUserColor(Window2, silverIndex);
 }
 void TForm1::Black1Click() {
-    chooseUserColor(Black1, 2);
+    chooseUserColor(Black1, blackIndex);
 }
 void TForm1::White1Click() {
-    chooseUserColor(White1, 3);
+    chooseUserColor(White1, whiteIndex);
 }
 void TForm1::Yellow1Click() {
-    chooseUserColor(Yellow1, 4);
+    chooseUserColor(Yellow1, yellowIndex);
 }
 void TForm1::Red1Click() {
-    chooseUserColor(Red1, 5);
+    chooseUserColor(Red1, redIndex);
 }
 void TForm1::Blue1Click() {
-    chooseUserColor(Blue1, 6);
+    chooseUserColor(Blue1, blueIndex);
 }
 
 void TForm1::Window3Click() {
-    chooseCpuColor(Window3, 1);
+    chooseCpuColor(Window3, silverIndex);
 }
 void TForm1::N10Click() {
-    chooseCpuColor(N10, 2);
+    chooseCpuColor(N10, blackIndex);
 }
 void TForm1::N11Click() {
-    chooseCpuColor(N11, 3);
+    chooseCpuColor(N11, whiteIndex);
 }
 void TForm1::N12Click() {
-    chooseCpuColor(N12, 4);
+    chooseCpuColor(N12, yellowIndex);
 }
 void TForm1::N13Click() {
-    chooseCpuColor(N13, 5);
+    chooseCpuColor(N13, redIndex);
 }
 void TForm1::N14Click() {
-    chooseCpuColor(N14, 6);
+    chooseCpuColor(N14, blueIndex);
 }
 
 void TForm1::Timer1Timer() {
@@ -138,7 +148,8 @@ void TForm1::Timer3Timer() {
         statusPanel(0)->setText(QStringLiteral("Идёт загрузка подождите..."));
         Edit1->setReadOnly(true);
         SpeedButton1->setEnabled(false);
-        const int learned = dialogue_.loadKnowledgeBase(quelta::store::phraseFilePath("Words.Dat"));
+        const int learned = dialogue_.loadKnowledgeBase(
+            quelta::store::phraseFilePath(quelta::store::knowledgeBaseFile));
         statusPanel(1)->setText(QStringLiteral("Загружено фраз выученных программой: ") +
                                 QString::number(learned));
         Edit1->setReadOnly(false);
@@ -155,10 +166,9 @@ void TForm1::Timer4Timer() {
         Timer4->stop();
         N4->trigger();
     }
-    move(x(), y() - 2);
-    move(x() - 3, y());
-    resize(width() - 10, height());
-    resize(width(), height() - 8);
+    // Up 2 and left 3, 10 narrower and 8 lower, in one request: four separate ones leave the
+    // window manager behind, smearing the client area. The size stops at the window's minimum.
+    setGeometry(geometry().adjusted(-3, -2, -3 - 10, -2 - 8));
 }
 
 void TForm1::Timer5Timer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -12,8 +13,30 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-// The colour-index table: 1 silver, 2 black, 3 white, 4 yellow, 5 red, 6 blue. Any other index
-// names no colour.
+// The colour-index table: the index that the colour menus, UserColor and CpuColor hold, and
+// the colour each one names. Any other index names no colour.
+inline constexpr int silverIndex = 1;
+inline constexpr int blackIndex = 2;
+inline constexpr int whiteIndex = 3;
+inline constexpr int yellowIndex = 4;
+inline constexpr int redIndex = 5;
+inline constexpr int blueIndex = 6;
+
+// Entry i - 1 is the colour of index i.
+inline constexpr std::array<Rgb, 6> colorIndexTable{{
+    {192, 192, 192}, // silver
+    {0, 0, 0},       // black
+    {255, 255, 255}, // white
+    {255, 255, 0},   // yellow
+    {255, 0, 0},     // red
+    {0, 0, 255},     // blue
+}};
+
+// The colours the window gives the user's and the CPU's text when it is created.
+inline constexpr std::uint8_t startUserColor = blackIndex;
+inline constexpr std::uint8_t startCpuColor = whiteIndex;
+
+// The colour of `colorIndex` in the table, or nothing outside 1 to 6.
 std::optional<Rgb> colorOfIndex(int colorIndex);
 
 } // namespace quelta::engine

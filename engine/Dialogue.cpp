@@ -30,14 +30,12 @@ ExchangeOutcome Dialogue::exchange(const std::string& inputText) {
         return {};
 
     random_.reseed();
-    std::string UserPhrase = inputText;
-    state.InputUpper = inputText;
     // Read before anything of this exchange reaches the view.
     const std::string repeatProbe = RichEdit1.line(RichEdit1.count() - 2);
-    state.InputUpper = UpperCyrillic(state.InputUpper);
+    state.InputUpper = matchForm(inputText);
     if (!state.PrevReplyUpper.empty())
         state.PrevReplyUpper = UpperCyrillic(state.PrevReplyUpper);
-    UserPhrase = displayForm(UserPhrase);
+    const std::string UserPhrase = displayForm(inputText);
 
     const bool answered = RepeatCheck(*this, UserPhrase, repeatProbe) || InsultFilter(*this) ||
                           ReplyChoice(*this, UserPhrase) || KnowledgeBaseLookup(*this);
@@ -61,7 +59,7 @@ int Dialogue::loadKnowledgeBase(const std::string& path) {
 }
 
 void Dialogue::appendLogBlock(const std::string& dateText, const std::string& timeText) {
-    AppendLogBlock(*this, dateText, timeText);
+    writeLogBlock(*this, dateText, timeText);
 }
 
 } // namespace quelta::engine

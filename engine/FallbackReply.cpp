@@ -1,18 +1,17 @@
 #include "StageRules.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
 using store::LineList;
 
-namespace {
-const char* const questionList = "W1.Dat";
-const char* const otherList = "W2.Dat";
-} // namespace
+using store::otherListFile;
+using store::questionListFile;
 
-const char* fallbackReplyList(std::string_view UserPhrase) {
+std::string_view fallbackReplyList(std::string_view UserPhrase) {
     const bool asksQuestion = !UserPhrase.empty() && UserPhrase.back() == '?';
-    return asksQuestion ? questionList : otherList;
+    return asksQuestion ? questionListFile : otherListFile;
 }
 
 bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
@@ -31,7 +30,7 @@ bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
 
     // The phrase is filed by what it answered: a reply holding a question anywhere.
     const bool answeredQuestion = state.PrevReply.find('?') != std::string::npos;
-    const char* const filingList = answeredQuestion ? questionList : otherList;
+    const std::string_view filingList = answeredQuestion ? questionListFile : otherListFile;
     dialogue.loadBaseFile(list, filingList);
     list.append(UserPhrase);
     dialogue.saveBaseFile(list, filingList);

@@ -2,6 +2,7 @@
 
 #include "KnowledgeBaseRecord.h"
 #include "TextForms.h"
+#include "store/BaseFiles.h"
 #include "store/PhraseFile.h"
 
 #include <optional>
@@ -36,7 +37,7 @@ std::optional<std::string> withoutAnswer(std::string_view record, std::size_t ke
 }
 
 void planKnowledgeBase(const std::filesystem::path& workDir, ForgetPlan& plan) {
-    const char* const name = "Words.Dat";
+    const std::string name(store::knowledgeBaseFile);
     const std::vector<std::string> lines =
         store::loadPhraseFile(store::phraseFilePath(name), workDir);
     std::vector<std::string> kept;
@@ -66,7 +67,8 @@ void planKnowledgeBase(const std::filesystem::path& workDir, ForgetPlan& plan) {
         plan.changedFiles.push_back({name, std::move(kept)});
 }
 
-void planList(const std::filesystem::path& workDir, const char* name, ForgetPlan& plan) {
+void planList(const std::filesystem::path& workDir, std::string_view file, ForgetPlan& plan) {
+    const std::string name(file);
     const std::vector<std::string> lines =
         store::loadPhraseFile(store::phraseFilePath(name), workDir);
     std::vector<std::string> kept;
@@ -89,8 +91,8 @@ ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phr
     if (plan.UserPhrase.empty())
         return plan;
     planKnowledgeBase(workDir, plan);
-    planList(workDir, "W1.Dat", plan);
-    planList(workDir, "W2.Dat", plan);
+    planList(workDir, store::questionListFile, plan);
+    planList(workDir, store::otherListFile, plan);
     return plan;
 }
 

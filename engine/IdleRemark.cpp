@@ -1,6 +1,7 @@
 #include "IdleRemark.h"
 
 #include "Stages.h"
+#include "store/BaseFiles.h"
 #include "store/FileError.h"
 
 namespace quelta::engine {
@@ -33,7 +34,7 @@ bool IdleRemark(Dialogue& dialogue) {
         return false;
 
     try {
-        dialogue.loadBaseFile(dialogue.RichEdit2, "Pause.Dat");
+        dialogue.loadBaseFile(dialogue.RichEdit2, store::idleRemarksFile);
     } catch (const FileError&) {
         // Reported once; the next try waits for a whole new silence.
         state.IdleTicks = 0;

@@ -1,6 +1,7 @@
 #include "PhraseScan.h"
 #include "StageRules.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -16,7 +17,7 @@ std::optional<int> findInsult(const LineList& Memo1, std::string_view InputUpper
 bool InsultFilter(Dialogue& dialogue) {
     if (!findInsult(dialogue.Memo1, dialogue.state.InputUpper))
         return false;
-    dialogue.loadBaseFile(dialogue.RichEdit2, "X.Dat");
+    dialogue.loadBaseFile(dialogue.RichEdit2, store::insultAnswersFile);
     dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "PhraseScan.h"
 #include "StageRules.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -47,7 +48,7 @@ std::optional<int> findAnsweringRecord(const store::LineList& base, std::string_
 
 bool KnowledgeBaseLookup(Dialogue& dialogue) {
     store::LineList& base = dialogue.RichEdit2;
-    dialogue.loadBaseFile(base, "Words.Dat");
+    dialogue.loadBaseFile(base, store::knowledgeBaseFile);
     const auto found = findAnsweringRecord(base, dialogue.state.InputUpper);
     if (!found)
         return false;

@@ -1,6 +1,7 @@
 #include "KnowledgeBaseLookup.h"
 #include "Stages.h"
 #include "TextForms.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -8,7 +9,7 @@ using store::LineList;
 
 namespace {
 
-const char* const knowledgeBase = "Words.Dat";
+constexpr std::string_view knowledgeBase = store::knowledgeBaseFile;
 
 // The record format has no escape: a "^" after the key's first character would end the key
 // early, and a ";" would split the answer. Such phrases are not written where they would read
@@ -35,6 +36,9 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
 
     if (canBeKey(UserKey)) {
         base.append(UserKey + "^");
+        // Not redundant: each step of learning saves what it did and reads the file back, so
+        // the new key is on disk before the answer is added, and the answer step works on
+        // the file as it is stored, not on what is in memory.
         dialogue.saveBaseFile(base, knowledgeBase);
         dialogue.loadBaseFile(base, knowledgeBase);
     }
@@ -45,7 +49,8 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
     if (record == 0)
         return;
 
-    // The record gains the answer and moves to the end of the file.
+    // The record gains the answer and moves to the end of the file. Read once more, like
+    // every step of learning, from the file as it is stored.
     dialogue.loadBaseFile(base, knowledgeBase);
     const std::string extended = base.line(record) + UserPhrase + ";";
     base.remove(record);

@@ -1,6 +1,7 @@
 #include "LogBlock.h"
 
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -30,17 +31,19 @@ std::string logBlockClosingRule() {
     return std::string(53, '=');
 }
 
-void AppendLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText) {
+void writeLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText) {
     LineList& log = dialogue.RichEdit2;
-    dialogue.loadBaseFile(log, "Log.Quelta");
-    dialogue.loadBaseFile(dialogue.RichEdit3, "Words.dat");
+    dialogue.loadBaseFile(log, store::dialogueLogFile);
+    // The exit counts the learned phrases under the lower-case spelling, as the window's
+    // creation loads them: a failure here names "Words.dat".
+    dialogue.loadBaseFile(dialogue.RichEdit3, store::knowledgeBaseLowerCaseSpelling);
     for (const auto& line : logBlockHead(dateText, timeText, dialogue.RichEdit3.count() - 1))
         log.append(line);
     // The transcript's whole text ends in a line break, which adds one empty line too many.
     log.append(dialogue.RichEdit4.text());
     log.remove(log.count() - 1);
     log.append(logBlockClosingRule());
-    dialogue.saveBaseFile(log, "Log.Quelta");
+    dialogue.saveBaseFile(log, store::dialogueLogFile);
 }
 
 } // namespace quelta::engine

@@ -1,4 +1,5 @@
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -6,7 +7,7 @@ bool RepeatCheck(Dialogue& dialogue, const std::string& UserPhrase,
                  const std::string& repeatProbe) {
     if (UserPhrase != repeatProbe)
         return false;
-    dialogue.loadBaseFile(dialogue.RichEdit2, "Povtor.Dat");
+    dialogue.loadBaseFile(dialogue.RichEdit2, store::repeatAnswersFile);
     dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
     return true;
 }

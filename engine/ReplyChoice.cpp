@@ -1,5 +1,6 @@
 #include "StageRules.h"
 #include "Stages.h"
+#include "store/BaseFiles.h"
 
 namespace quelta::engine {
 
@@ -21,7 +22,7 @@ bool ReplyChoice(Dialogue& dialogue, const std::string& UserPhrase) {
         return false;
     if (!isLongPhrase(UserPhrase))
         return false;
-    dialogue.loadBaseFile(dialogue.RichEdit2, "BigString.Dat");
+    dialogue.loadBaseFile(dialogue.RichEdit2, store::longPhraseAnswersFile);
     dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
     return true;
 }

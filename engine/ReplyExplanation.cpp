@@ -4,6 +4,7 @@
 #include "KnowledgeBaseRecord.h"
 #include "StageRules.h"
 #include "TextForms.h"
+#include "store/BaseFiles.h"
 #include "store/LineList.h"
 #include "store/PhraseFile.h"
 
@@ -42,8 +43,7 @@ ReplySource listSource(const std::filesystem::path& workDir, ReplyStage stage,
 // The knowledge base lookup, or the fallback list when no key is found.
 ReplySource lookupOrFallback(const std::filesystem::path& workDir, std::string_view InputUpper,
                              std::string_view UserPhrase) {
-    const char* const knowledgeBase = "Words.Dat";
-    const LineList base = loadBaseFile(workDir, knowledgeBase);
+    const LineList base = loadBaseFile(workDir, store::knowledgeBaseFile);
     const auto found = findAnsweringRecord(base, InputUpper);
     if (!found)
         return listSource(workDir, ReplyStage::Fallback, fallbackReplyList(UserPhrase));
@@ -51,7 +51,7 @@ ReplySource lookupOrFallback(const std::filesystem::path& workDir, std::string_v
     const std::size_t keyLength = *recordKeyLength(record);
     ReplySource source;
     source.stage = ReplyStage::KnowledgeBase;
-    source.file = knowledgeBase;
+    source.file = std::string(store::knowledgeBaseFile);
     source.lineNumber = *found + 1;
     source.found = record.substr(0, keyLength);
     source.replies = distinct(recordReplies(record, keyLength));
@@ -67,13 +67,15 @@ ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_
 
     const LineList Memo1 = insultList();
     if (const auto insult = findInsult(Memo1, InputUpper)) {
-        ReplySource source = listSource(workDir, ReplyStage::InsultFilter, "X.Dat");
+        ReplySource source =
+            listSource(workDir, ReplyStage::InsultFilter, store::insultAnswersFile);
         source.found = Memo1.line(*insult);
         explanation.sources.push_back(std::move(source));
         return explanation;
     }
     if (isLongPhrase(explanation.UserPhrase))
-        explanation.sources.push_back(listSource(workDir, ReplyStage::LongPhrase, "BigString.Dat"));
+        explanation.sources.push_back(
+            listSource(workDir, ReplyStage::LongPhrase, store::longPhraseAnswersFile));
     explanation.sources.push_back(lookupOrFallback(workDir, InputUpper, explanation.UserPhrase));
     return explanation;
 }

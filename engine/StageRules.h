@@ -27,6 +27,6 @@ std::optional<int> findAnsweringRecord(const store::LineList& base, std::string_
 
 // The list a fallback reply is drawn from: W1.Dat for a display form ending in "?", W2.Dat
 // otherwise.
-const char* fallbackReplyList(std::string_view UserPhrase);
+std::string_view fallbackReplyList(std::string_view UserPhrase);
 
 } // namespace quelta::engine

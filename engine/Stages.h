@@ -38,6 +38,6 @@ ExchangeOutcome OutputStage(Dialogue& dialogue, const std::string& UserPhrase);
 bool IdleRemark(Dialogue& dialogue);
 
 // Appends the dated block with the transcript to Log.Quelta.
-void AppendLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText);
+void writeLogBlock(Dialogue& dialogue, const std::string& dateText, const std::string& timeText);
 
 } // namespace quelta::engine

@@ -2,7 +2,7 @@
 
 namespace quelta::engine {
 
-char upperCyrillicChar(char c) {
+char upperCaseByte(char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code >= 0xE0) // а..я
         return static_cast<char>(code - 0x20);
@@ -14,7 +14,7 @@ char upperCyrillicChar(char c) {
 std::string UpperCyrillic(std::string_view text) {
     std::string result(text);
     for (char& c : result)
-        c = upperCyrillicChar(c);
+        c = upperCaseByte(c);
     return result;
 }
 
@@ -22,7 +22,7 @@ std::string displayForm(std::string_view typed) {
     std::string result(typed);
     if (result.empty())
         return result;
-    result.front() = upperCyrillicChar(result.front());
+    result.front() = upperCaseByte(result.front());
     switch (result.back()) {
     case ',':
         result.back() = '.';

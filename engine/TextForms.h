@@ -7,7 +7,7 @@ namespace quelta::engine {
 
 // The fixed Cyrillic upper-casing map: "а".."я" (E0..FF) become "А".."Я" (C0..DF) and "ё" (B8)
 // becomes "Ё" (A8); every other byte stays as it is, whatever the locale.
-char upperCyrillicChar(char c);
+char upperCaseByte(char c);
 std::string UpperCyrillic(std::string_view text);
 
 // The display form (UserPhrase) of a typed text: its first character upper-cased by the map,

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "engine/Colors.h"
 #include "engine/Dialogue.h"
 #include "engine/Random.h"
 #include "store/Cp1251.h"
@@ -106,8 +107,8 @@ int runChat(const std::vector<std::string>& args, std::istream& in, std::ostream
 
     ClockSeededRandom random;
     Dialogue dialogue(dir, random);
-    dialogue.state.UserColor = 2; // the window's start colours
-    dialogue.state.CpuColor = 3;
+    dialogue.state.UserColor = startUserColor; // the window's start colours
+    dialogue.state.CpuColor = startCpuColor;
 
     bool reported = false;
     const auto report = [&](long lineNumber, const std::string& message) {

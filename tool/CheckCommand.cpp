@@ -3,6 +3,7 @@
 #include "engine/KnowledgeBaseRecord.h"
 #include "engine/PhraseScan.h"
 #include "engine/TextForms.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,7 @@ Line numbers count from 1, the header line being line 1, as in
 "quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise.
 )";
 
-constexpr std::string_view knowledgeBase = baseFileNames[0];
+constexpr std::string_view knowledgeBase = knowledgeBaseFile;
 
 std::string plural(std::size_t count, std::string_view word) {
     return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
@@ -203,7 +205,7 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
                 checkRecords(lines, findings, out);
                 continue;
             }
-            if (name == "W1.Dat" || name == "W2.Dat")
+            if (name == questionListFile || name == otherListFile)
                 lintRepeatedLines(name, lines, findings);
             out << name << ": " << plural(lines.size(), "line") << '\n';
         } catch (const FileError& e) {

@@ -10,11 +10,6 @@
 
 namespace quelta::tool {
 
-// The eight files of a Base, the knowledge base first.
-constexpr std::array<std::string_view, 8> baseFileNames = {
-    "Words.Dat", "W1.Dat",        "W2.Dat",    "Povtor.Dat",
-    "X.Dat",     "BigString.Dat", "Pause.Dat", "Log.Quelta"};
-
 // The arguments of a command that takes "TEXT [DIR]", and "--dry-run" where allowed.
 struct TextAndFolder {
     std::string text; // Windows-1251

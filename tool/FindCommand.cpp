@@ -1,6 +1,7 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "engine/TextForms.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"

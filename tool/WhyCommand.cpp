@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "engine/ReplyExplanation.h"
 #include "engine/StageRules.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 
@@ -40,7 +41,7 @@ std::string headline(const ReplySource& source) {
         break;
     }
     return source.file + ": the fallback list, as no key of Words.Dat is found and the phrase " +
-           (source.file == "W1.Dat" ? "ends" : "does not end") + " in \"?\"";
+           (source.file == store::questionListFile ? "ends" : "does not end") + " in \"?\"";
 }
 
 // Explains the reply from the Base in `dir`, reading it only.

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "engine/Colors.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ TEST_P(TextColourTest, userItem_marksItselfAloneAndColoursTheNextPhrase) {
     EXPECT_EQ(marks(userItems()), expected);
     EXPECT_EQ(marks(cpuItems()), QList<bool>(6, false));
     EXPECT_EQ(form->dialogue().state.UserColor, GetParam().index);
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     EXPECT_EQ(viewLines().at(0).color, GetParam().color);
     EXPECT_EQ(viewLines().at(1).color, white);
 }
@@ -72,18 +73,19 @@ TEST_P(TextColourTest, cpuItem_marksItselfAloneAndColoursTheNextReply) {
     EXPECT_EQ(marks(cpuItems()), expected);
     EXPECT_TRUE(form->Red1->isChecked());
     EXPECT_EQ(form->dialogue().state.CpuColor, GetParam().index);
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     EXPECT_EQ(viewLines().at(1).color, GetParam().color);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, TextColourTest,
-                         testing::Values(TextColourCase{"window", 0, 1, silver},
-                                         TextColourCase{"black", 1, 2, black},
-                                         TextColourCase{"white", 2, 3, white},
-                                         TextColourCase{"yellow", 3, 4, QColor(255, 255, 0)},
-                                         TextColourCase{"red", 4, 5, QColor(255, 0, 0)},
-                                         TextColourCase{"blue", 5, 6, QColor(0, 0, 255)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Colours, TextColourTest,
+    testing::Values(TextColourCase{"window", 0, engine::silverIndex, silver},
+                    TextColourCase{"black", 1, engine::blackIndex, black},
+                    TextColourCase{"white", 2, engine::whiteIndex, white},
+                    TextColourCase{"yellow", 3, engine::yellowIndex, QColor(255, 255, 0)},
+                    TextColourCase{"red", 4, engine::redIndex, QColor(255, 0, 0)},
+                    TextColourCase{"blue", 5, engine::blueIndex, QColor(0, 0, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColourMenuTest, choosingTheMarkedItemAgain_keepsItMarked) {
     form->N12->trigger();
@@ -94,7 +96,7 @@ TEST_F(ColourMenuTest, choosingTheMarkedItemAgain_keepsItMarked) {
 }
 
 TEST_F(ColourMenuTest, changingAColour_leavesShownLinesAsTheyWere) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->Blue1Click();
     form->N13Click();
     EXPECT_EQ(viewLines().at(0).color, black);

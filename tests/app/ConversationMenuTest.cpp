@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(ConversationMenuTest, whyOnAReply_explainsTheRecordOfItsPhrase) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
 
     chooseFromMenu(1, "WhyAction");
 
@@ -69,7 +69,7 @@ TEST_F(ConversationMenuTest, whyOnAReply_explainsTheRecordOfItsPhrase) {
 }
 
 TEST_F(ConversationMenuTest, whyOnAPhrase_namesTheFallbackList) {
-    say(QStringLiteral("что нового?"));
+    say(QStringLiteral("что нового?"), {1, 0});
     chooseFromMenu(0, "WhyAction");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Ответ на «Что нового?» сейчас:\n\n"
@@ -78,7 +78,7 @@ TEST_F(ConversationMenuTest, whyOnAPhrase_namesTheFallbackList) {
 }
 
 TEST_F(ConversationMenuTest, whyOnAnIdleRemark_isNotOffered) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->dialogue().RichEdit1.append("Ты здесь?");
     QMenu* popup = menu->menuForLine(2);
     EXPECT_FALSE(popup->findChild<QAction*>(QStringLiteral("WhyAction"))->isEnabled());
@@ -87,8 +87,8 @@ TEST_F(ConversationMenuTest, whyOnAnIdleRemark_isNotOffered) {
 }
 
 TEST_F(ConversationMenuTest, forget_asksOnce_thenRemovesWhatThePhraseTaught) {
-    say(QStringLiteral("привет"));
-    say(QStringLiteral("как поживаешь"));
+    say(QStringLiteral("привет"), {1, 0});
+    say(QStringLiteral("как поживаешь"), {1, 0});
     ASSERT_EQ(readBaseFile("W2.Dat"),
               QStringList({QStringLiteral("Понятно."), QStringLiteral("Как поживаешь.")}));
     ASSERT_EQ(readBaseFile("Words.Dat").size(), 3);
@@ -108,8 +108,8 @@ TEST_F(ConversationMenuTest, forget_asksOnce_thenRemovesWhatThePhraseTaught) {
 }
 
 TEST_F(ConversationMenuTest, forgetDeclined_changesNothing) {
-    say(QStringLiteral("привет"));
-    say(QStringLiteral("как поживаешь"));
+    say(QStringLiteral("привет"), {1, 0});
+    say(QStringLiteral("как поживаешь"), {1, 0});
     const QStringList words = readBaseFile("Words.Dat");
     answerYes = false;
 
@@ -122,7 +122,7 @@ TEST_F(ConversationMenuTest, forgetDeclined_changesNothing) {
 }
 
 TEST_F(ConversationMenuTest, failingPhraseFile_showsTheErrorBox) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     removeBaseFile("W2.Dat");
 
     chooseFromMenu(0, "ForgetAction");

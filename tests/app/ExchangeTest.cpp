@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "engine/Colors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ const QColor white(255, 255, 255);
 class ExchangeTest : public FormFixture {};
 
 TEST_F(ExchangeTest, sayButton_showsPhraseAndReplyInTheirColours) {
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const auto lines = viewLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, QStringLiteral("Привет."));
@@ -34,8 +35,8 @@ TEST_F(ExchangeTest, sayButton_showsPhraseAndReplyInTheirColours) {
 }
 
 TEST_F(ExchangeTest, viewMirrorsEveryLineOfTheConversation) {
-    say(QStringLiteral("привет"));
-    say(QStringLiteral("как дела"));
+    say(QStringLiteral("привет"), {1, 0});
+    say(QStringLiteral("как дела"), {1, 0});
     const auto& view = form->dialogue().RichEdit1;
     const auto lines = viewLines();
     ASSERT_EQ(static_cast<int>(lines.size()), view.count());
@@ -47,7 +48,9 @@ TEST_F(ExchangeTest, viewMirrorsEveryLineOfTheConversation) {
 TEST_F(ExchangeTest, insertKey_saysThePhrase) {
     showActive();
     type(QStringLiteral("привет"));
+    random.script({1, 0});
     QTest::keyClick(form->Edit1, Qt::Key_Insert);
+    EXPECT_TRUE(random.allDrawn());
     const auto lines = viewLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].text, QStringLiteral("Здравствуй!"));
@@ -164,7 +167,7 @@ TEST_F(ExchangeTest, inputTick_leavesTheKeyboardToTheMenuBarEnteredWithAlt) {
 
 TEST_F(ExchangeTest, newDialog_clearsViewTranscriptAndInputLine) {
     form->Timer3Timer();
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->Red1Click();
     type(QStringLiteral("недописанное"));
     form->N2->trigger();
@@ -173,10 +176,10 @@ TEST_F(ExchangeTest, newDialog_clearsViewTranscriptAndInputLine) {
     EXPECT_EQ(form->dialogue().RichEdit4.count(), 0);
     EXPECT_EQ(form->Edit1->text(), QString());
     EXPECT_EQ(form->dialogue().state.PrevReply, form->dialogue().state.LastReply);
-    EXPECT_EQ(form->dialogue().state.UserColor, 5);
+    EXPECT_EQ(form->dialogue().state.UserColor, engine::redIndex);
     EXPECT_EQ(statusText(0), QStringLiteral("Загрузка окончена"));
 
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const auto lines = viewLines();
     ASSERT_EQ(lines.size(), 2u);
     // Not a repeat: the view was empty when it was said.
@@ -185,7 +188,7 @@ TEST_F(ExchangeTest, newDialog_clearsViewTranscriptAndInputLine) {
 
 TEST_F(ExchangeTest, failedExchange_showsTheErrorAndKeepsThePhrase) {
     removeBaseFile("Words.Dat");
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1}); // the reply choice; the lookup then fails
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].title, QStringLiteral("Quelta"));
     EXPECT_EQ(errors[0].text, QStringLiteral("Cannot open file Base/Words.Dat."));
@@ -194,9 +197,8 @@ TEST_F(ExchangeTest, failedExchange_showsTheErrorAndKeepsThePhrase) {
 }
 
 TEST_F(ExchangeTest, idleRemark_appearsInTheCpuColour) {
-    random.pick = [](int n) {
-        return n == 90 ? 59 : 0;
-    }; // every threshold is 60
+    random.scriptRepeated(59, 60); // every silence threshold is 60
+    random.script({0});            // the remark, line 0 of Pause.Dat
     form->N13Click();
     for (int tick = 1; tick < 60; ++tick)
         form->Timer2Timer();
@@ -209,13 +211,13 @@ TEST_F(ExchangeTest, idleRemark_appearsInTheCpuColour) {
 }
 
 TEST_F(ExchangeTest, farewell_startsTheClosingAnimationAfterShowingTheReply) {
-    say(QStringLiteral("пока"));
+    say(QStringLiteral("пока"), {1, 0});
     EXPECT_EQ(viewLines().size(), 2u);
     EXPECT_TRUE(form->Timer4->isActive());
 }
 
 TEST_F(ExchangeTest, farewellWithTrailingSpace_isAnOrdinaryPhrase) {
-    say(QStringLiteral("пока "));
+    say(QStringLiteral("пока "), {1, 0});
     EXPECT_EQ(viewLines().size(), 2u);
     EXPECT_FALSE(form->Timer4->isActive());
 }

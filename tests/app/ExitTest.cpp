@@ -2,8 +2,12 @@
 #include "app/LogClock.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quelta::apptest {
 namespace {
@@ -18,7 +22,7 @@ class ExitTest : public FormFixture {};
 
 TEST_F(ExitTest, exitItem_appendsTheBlockWithTheTranscriptAndCloses) {
     showActive();
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const QString today = edge::logDateText(QLocale::system(), QDate::currentDate());
     form->N4->trigger();
 
@@ -57,7 +61,7 @@ TEST_F(ExitTest, failedExit_reportsAndKeepsTheWindowOpen) {
 
 TEST_F(ExitTest, closeBox_writesNothing) {
     showActive();
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(readBaseFile("Log.Quelta"), QStringList{QStringLiteral("Журнал диалогов")});
@@ -85,7 +89,7 @@ TEST_F(ExitTest, animationTick_takesAMoveByTheUserAlong) {
 
 TEST_F(ExitTest, eightiethTick_exitsThroughTheExitItem) {
     showActive();
-    say(QStringLiteral("пока"));
+    say(QStringLiteral("пока"), {1, 0});
     ASSERT_TRUE(form->Timer4->isActive());
     for (int tick = 1; tick < 80; ++tick)
         form->Timer4Timer();
@@ -99,6 +103,32 @@ TEST_F(ExitTest, eightiethTick_exitsThroughTheExitItem) {
     ASSERT_EQ(log.size(), 10);
     EXPECT_EQ(log[7], QStringLiteral("USER:     Пока."));
     EXPECT_EQ(log[8], QStringLiteral("CPU:     Понятно."));
+}
+
+TEST_F(ExitTest, wholeAnimation_narrowsToTheWindowsOwnMinimum_whateverTheStatusPanelsHold) {
+    form->Timer3Timer();
+    const QString longStatus =
+        QStringLiteral("Загружено фраз выученных программой: ") + QString(60, QChar(u'9'));
+    form->statusPanel(1)->setText(longStatus);
+    showActive();
+    const int longStatusWidth = form->statusPanel(1)->fontMetrics().horizontalAdvance(longStatus);
+    say(QStringLiteral("пока"), {1, 0});
+    ASSERT_TRUE(form->Timer4->isActive());
+    int lastWidth = form->width();
+    for (int tick = 1; tick <= 80; ++tick) {
+        form->Timer4Timer();
+        QApplication::processEvents();
+        EXPECT_LE(form->width(), lastWidth) << "tick " << tick;
+        lastWidth = form->width();
+    }
+    EXPECT_FALSE(form->isVisible());
+    const int limit = std::max(form->minimumWidth(), form->minimumSizeHint().width());
+    EXPECT_EQ(form->width(), limit);
+    // Nothing of the status bar holds the window wide: neither panel 0's 150 pixels nor the
+    // width of panel 1's text.
+    EXPECT_LT(limit, 150);
+    EXPECT_LT(limit, longStatusWidth);
+    EXPECT_EQ(form->height(), std::max(form->minimumHeight(), form->minimumSizeHint().height()));
 }
 
 TEST_F(ExitTest, failedExitAtTheEightiethTick_isReportedOnce) {

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "app/TextEdge.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/PhraseFile.h"
 
@@ -15,47 +16,23 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <fstream>
-#include <unistd.h>
-
 namespace quelta::apptest {
 
-using quelta::store::loadPhraseFile;
-using quelta::store::phraseFilePath;
 using quelta::store::utf8ToCp1251;
 
-namespace {
-
-std::filesystem::path freshFolder() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("quelta-app-") + info->test_suite_name() + "-" + info->name() +
-                       "-" + std::to_string(::getpid());
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "Base");
-    return dir;
-}
-
-} // namespace
-
-FormFixture::FormFixture() : dir(freshFolder()) {
-    writeBaseFile("Words.Dat", {"База знаний", "ПРИВЕТ^Здравствуй!;"});
-    writeBaseFile("W1.Dat", {"Почему?"});
-    writeBaseFile("W2.Dat", {"Понятно."});
-    writeBaseFile("Povtor.Dat", {"Ты повторяешься."});
-    writeBaseFile("X.Dat", {"Не груби."});
-    writeBaseFile("BigString.Dat", {"Длинно."});
-    writeBaseFile("Pause.Dat", {"Ты здесь?"});
-    writeBaseFile("Log.Quelta", {"Журнал диалогов"});
+FormFixture::FormFixture() {
+    writeBaseFile(store::knowledgeBaseFile, {"База знаний", "ПРИВЕТ^Здравствуй!;"});
+    writeBaseFile(store::questionListFile, {"Почему?"});
+    writeBaseFile(store::otherListFile, {"Понятно."});
+    writeBaseFile(store::repeatAnswersFile, {"Ты повторяешься."});
+    writeBaseFile(store::insultAnswersFile, {"Не груби."});
+    writeBaseFile(store::longPhraseAnswersFile, {"Длинно."});
+    writeBaseFile(store::idleRemarksFile, {"Ты здесь?"});
+    writeBaseFile(store::dialogueLogFile, {"Журнал диалогов"});
 }
 
 FormFixture::~FormFixture() {
     form.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 void FormFixture::SetUp() {
@@ -79,19 +56,20 @@ void FormFixture::stopTimers() {
         timer->stop();
 }
 
-void FormFixture::writeBaseFile(const std::string& name, const QStringList& lines) const {
-    std::ofstream out(dir / "Base" / name, std::ios::binary | std::ios::trunc);
+void FormFixture::writeBaseFile(std::string_view name, const QStringList& lines) const {
+    std::vector<std::string> cp1251Lines;
     for (const QString& line : lines)
-        out << utf8ToCp1251(line.toStdString()) << "\r\n";
+        cp1251Lines.push_back(utf8ToCp1251(line.toStdString()));
+    base.writePlain(name, cp1251Lines);
 }
 
-void FormFixture::removeBaseFile(const std::string& name) const {
-    std::filesystem::remove(dir / "Base" / name);
+void FormFixture::removeBaseFile(std::string_view name) const {
+    base.remove(name);
 }
 
-QStringList FormFixture::readBaseFile(const std::string& name) const {
+QStringList FormFixture::readBaseFile(std::string_view name) const {
     QStringList lines;
-    for (const std::string& line : loadPhraseFile(phraseFilePath(name), dir))
+    for (const std::string& line : base.read(name))
         lines.append(edge::fromCp1251(line));
     return lines;
 }
@@ -110,9 +88,11 @@ void FormFixture::type(const QString& text) {
     form->Timer1Timer();
 }
 
-void FormFixture::say(const QString& text) {
+void FormFixture::say(const QString& text, const std::vector<int>& draws) {
     type(text);
+    random.script(draws);
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    EXPECT_TRUE(random.allDrawn()) << "not every scripted draw was used";
 }
 
 void FormFixture::showActive() {

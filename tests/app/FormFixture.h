@@ -2,7 +2,8 @@
 
 #include "QtPrinters.h"
 #include "app/Unit1.h"
-#include "engine/Random.h"
+#include "tests/support/ScriptedRandom.h"
+#include "tests/support/TempBase.h"
 
 #include <QColor>
 #include <QString>
@@ -10,24 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelta::apptest {
 
-using quelta::engine::Random;
-
-// Draws chosen by the test: `pick(n)` answers "a random number below n"; 0 unless told.
-class ScriptedRandom : public Random {
-public:
-    void reseed() override {}
-    int below(int n) override { return n <= 0 ? 0 : pick(n); }
-    std::function<int(int)> pick = [](int) {
-        return 0;
-    };
-};
+using quelta::test::ScriptedRandom;
 
 // One error box as the user would have seen it.
 struct ShownError {
@@ -55,24 +46,25 @@ protected:
     void stopTimers();
 
     // Writes the lines (UTF-8) as a plain-text phrase file in Windows-1251.
-    void writeBaseFile(const std::string& name, const QStringList& lines) const;
-    void removeBaseFile(const std::string& name) const;
+    void writeBaseFile(std::string_view name, const QStringList& lines) const;
+    void removeBaseFile(std::string_view name) const;
     // The lines of a phrase file, as UTF-8.
-    QStringList readBaseFile(const std::string& name) const;
+    QStringList readBaseFile(std::string_view name) const;
 
     // Sends each character as one key press, as a keyboard whose layout has it would.
     static void pressKeys(QWidget* widget, const QString& text);
     // Types into the input line as keys, then lets the input controls follow it.
     void type(const QString& text);
-    // Types the phrase and clicks the Say button.
-    void say(const QString& text);
+    // Types the phrase and clicks the Say button; the exchange takes exactly `draws`.
+    void say(const QString& text, const std::vector<int>& draws);
     // Shows the window and makes it the active one, so that shortcuts reach it.
     void showActive();
 
     std::vector<ViewLine> viewLines() const;
     QString statusText(int panel) const;
 
-    std::filesystem::path dir;
+    test::TempBase base{"quelta-app"};
+    const std::filesystem::path dir = base.dir;
     ScriptedRandom random;
     std::vector<ShownError> errors;
     std::unique_ptr<TForm1> form;

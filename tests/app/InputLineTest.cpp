@@ -22,9 +22,40 @@ TEST_F(InputLineTest, pastedTextKeepsOnlyWhatTheCodePageHas) {
     form->Edit1->setCursorPosition(1);
     QApplication::clipboard()->setText(QStringLiteral("при😀вет\r\nмир ǅ"));
     form->Edit1->paste();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("<приветмир >"));
-    EXPECT_EQ(form->Edit1->cursorPosition(), 11);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("<привет мир >"));
+    EXPECT_EQ(form->Edit1->cursorPosition(), 12);
 }
+
+struct PasteCase {
+    const char* name;
+    QString pasted;
+    QString shown;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PasteTest : public FormFixture, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, eachLineBreakOfAPaste_becomesOneSpace) {
+    QApplication::clipboard()->setText(GetParam().pasted);
+    form->Edit1->paste();
+    EXPECT_EQ(form->Edit1->text(), GetParam().shown);
+    EXPECT_EQ(form->Edit1->cursorPosition(), GetParam().shown.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, PasteTest,
+    testing::Values(
+        PasteCase{"lf", QStringLiteral("первая\nвторая"), QStringLiteral("первая вторая")},
+        PasteCase{"crlf", QStringLiteral("первая\r\nвторая"), QStringLiteral("первая вторая")},
+        PasteCase{"cr", QStringLiteral("первая\rвторая"), QStringLiteral("первая вторая")},
+        PasteCase{"emptyLineBetween", QStringLiteral("а\n\nб"), QStringLiteral("а  б")},
+        PasteCase{"trailingBreak", QStringLiteral("а\r\n"), QStringLiteral("а ")},
+        PasteCase{"paragraphSeparator", QStringLiteral("а\u2029б"), QStringLiteral("а б")},
+        PasteCase{"tabStillDropped", QStringLiteral("а\tб"), QStringLiteral("аб")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputLineTest, holdsAtMost255Characters) {
     form->Edit1->setText(QString(300, QChar(u'я')));

@@ -55,6 +55,30 @@ TEST_F(LayoutTest, controlsSitWhereTheLayoutPutsThem) {
     EXPECT_GT(form->statusPanel(1)->width(), 300);
 }
 
+TEST_F(LayoutTest, controlsAScreenReaderReaches_haveRussianNames) {
+    const std::vector<std::pair<QWidget*, QString>> names = {
+        {form->RichEdit1, QStringLiteral("Диалог")},
+        {form->Edit1, QStringLiteral("Ваша фраза")},
+        {form->SpeedButton1, QStringLiteral("Сказать")},
+        {form->statusPanel(0), QStringLiteral("Состояние загрузки")},
+        {form->statusPanel(1), QStringLiteral("Выученные фразы")},
+    };
+    for (const auto& [widget, name] : names)
+        EXPECT_EQ(widget->accessibleName(), name) << widget->objectName().toStdString();
+    EXPECT_EQ(form->RichEdit1->accessibleDescription(),
+              QStringLiteral("Ваши фразы и ответы программы, по одной строке на фразу"));
+}
+
+TEST_F(LayoutTest, longStatusText_isCutInsteadOfWideningTheWindow) {
+    showActive();
+    form->statusPanel(1)->setText(QString(300, QChar(u'ж')));
+    form->statusPanel(0)->setText(QString(100, QChar(u'ж')));
+    QApplication::processEvents();
+    EXPECT_EQ(form->width(), 561);
+    EXPECT_EQ(form->statusPanel(0)->width(), 150);
+    EXPECT_LT(form->statusPanel(1)->width(), 561 - 150);
+}
+
 TEST_F(LayoutTest, resizingMovesOnlyTheStatusBar) {
     showActive();
     form->resize(700, 500);
@@ -81,7 +105,7 @@ TEST_F(LayoutTest, viewIsReadOnlyUnwrappedWithBothScrollBars) {
 
 TEST_F(LayoutTest, longLineStaysOneLine) {
     showActive();
-    say(QString(200, QChar(u'ж')));
+    say(QString(200, QChar(u'ж')), {1, 0});
     EXPECT_EQ(form->RichEdit1->document()->blockCount(), 2);
     EXPECT_EQ(form->RichEdit1->document()->firstBlock().layout()->lineCount(), 1);
     EXPECT_GT(form->RichEdit1->horizontalScrollBar()->maximum(), 0);
@@ -90,7 +114,7 @@ TEST_F(LayoutTest, longLineStaysOneLine) {
 TEST_F(LayoutTest, viewFollowsTheConversationDown) {
     showActive();
     for (int i = 0; i < 15; ++i)
-        say(QStringLiteral("фраза номер %1").arg(i));
+        say(QStringLiteral("фраза номер %1").arg(i), {1, 0});
     QApplication::processEvents();
     const QScrollBar* scroll = form->RichEdit1->verticalScrollBar();
     EXPECT_GT(scroll->maximum(), 0);

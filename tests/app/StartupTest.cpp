@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "engine/Colors.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,8 +14,8 @@ namespace {
 class StartupTest : public FormFixture {};
 
 TEST_F(StartupTest, formCreate_loadsKnowledgeBaseAndSetsStartColours) {
-    EXPECT_EQ(form->dialogue().state.UserColor, 2);
-    EXPECT_EQ(form->dialogue().state.CpuColor, 3);
+    EXPECT_EQ(form->dialogue().state.UserColor, engine::startUserColor);
+    EXPECT_EQ(form->dialogue().state.CpuColor, engine::startCpuColor);
     EXPECT_EQ(form->dialogue().RichEdit2.count(), 2);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Form1, form.get());
@@ -117,7 +118,7 @@ TEST_F(MissingKnowledgeBaseTest, formCreate_reportsTheFileAndLeavesColoursUnset)
 
     // Lines then take the view's initial text colour until a colour is chosen.
     writeBaseFile("Words.Dat", {"База знаний", "ПРИВЕТ^Здравствуй!;"});
-    say(QStringLiteral("привет"));
+    say(QStringLiteral("привет"), {1, 0});
     const auto lines = viewLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].color, QColor(Qt::black));

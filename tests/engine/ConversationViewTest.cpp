@@ -10,16 +10,19 @@ namespace {
 TEST(ConversationView, colourStep_outsideOneToSix_keepsTheColourNewTextHad) {
     ConversationView view;
     view.append("start");
-    view.setColor(5);
+    view.setColor(redIndex);
     view.append("red");
     view.setColor(0);
     view.append("still red");
     view.setColor(7);
     view.append("red again");
-    view.setColor(6);
+    view.setColor(blueIndex);
     view.append("blue");
-    const std::vector<ConversationView::Line> expected{
-        {"start", 0}, {"red", 5}, {"still red", 5}, {"red again", 5}, {"blue", 6}};
+    const std::vector<ConversationView::Line> expected{{"start", 0},
+                                                       {"red", redIndex},
+                                                       {"still red", redIndex},
+                                                       {"red again", redIndex},
+                                                       {"blue", blueIndex}};
     EXPECT_EQ(view.lines(), expected);
 }
 
@@ -41,16 +44,27 @@ TEST(ConversationView, appendedText_splitsAtLineBreaksAsEveryLineListDoes) {
     EXPECT_EQ(view.line(2), "");
 }
 
-TEST(Colors, colourIndexTable) {
-    EXPECT_EQ(colorOfIndex(1), (Rgb{192, 192, 192}));
-    EXPECT_EQ(colorOfIndex(2), (Rgb{0, 0, 0}));
-    EXPECT_EQ(colorOfIndex(3), (Rgb{255, 255, 255}));
-    EXPECT_EQ(colorOfIndex(4), (Rgb{255, 255, 0}));
-    EXPECT_EQ(colorOfIndex(5), (Rgb{255, 0, 0}));
-    EXPECT_EQ(colorOfIndex(6), (Rgb{0, 0, 255}));
+TEST(Colors, colourIndexTable_namesSixColoursFromOne) {
+    struct Entry {
+        int named;
+        int index;
+        Rgb rgb;
+    };
+    const Entry table[] = {{silverIndex, 1, {192, 192, 192}}, {blackIndex, 2, {0, 0, 0}},
+                           {whiteIndex, 3, {255, 255, 255}},  {yellowIndex, 4, {255, 255, 0}},
+                           {redIndex, 5, {255, 0, 0}},        {blueIndex, 6, {0, 0, 255}}};
+    for (const Entry& entry : table) {
+        EXPECT_EQ(entry.named, entry.index);
+        EXPECT_EQ(colorOfIndex(entry.index), entry.rgb) << "index " << entry.index;
+    }
     EXPECT_FALSE(colorOfIndex(0));
     EXPECT_FALSE(colorOfIndex(7));
     EXPECT_FALSE(colorOfIndex(255));
+}
+
+TEST(Colors, startColours_areBlackForTheUserAndWhiteForTheCpu) {
+    EXPECT_EQ(startUserColor, 2);
+    EXPECT_EQ(startCpuColor, 3);
 }
 
 } // namespace

@@ -45,9 +45,9 @@ protected:
         base.write("BigString.Dat", cpLines({"header", "Длинно."}));
         base.write("Words.Dat", cpLines({"header", "КАК ДЕЛА?^"}));
 
-        dialogue.RichEdit1.setColor(2);
+        dialogue.RichEdit1.setColor(blackIndex);
         dialogue.RichEdit1.append(cp("Привет."));
-        dialogue.RichEdit1.setColor(3);
+        dialogue.RichEdit1.setColor(whiteIndex);
         dialogue.RichEdit1.append(cp("как дела?"));
         dialogue.RichEdit4.setLines(cpLines({"USER:     Привет.", "CPU:     как дела?"}));
         dialogue.state.LastReply = dialogue.state.PrevReply = dialogue.state.PrevReplyUpper =

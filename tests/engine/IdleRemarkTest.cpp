@@ -68,7 +68,7 @@ TEST_F(IdleRemark, silenceOf90Ticks_alwaysEndsInARemark) {
 TEST_F(IdleRemark, remark_isShownInTheCpuColour_andLeavesTheExchangeState) {
     base.write("W2.Dat", cpLines({"header", "Ясно."}));
     say("привет", {toKnowledgeBase, 1});
-    dialogue.state.CpuColor = 5;
+    dialogue.state.CpuColor = redIndex;
     dialogue.state.IdleTicks = 89;
 
     EXPECT_TRUE(tickWithRemark(longest, 0)); // line 0 can be a remark

@@ -50,7 +50,7 @@ TEST(TextForms, upperCyrillic_changesExactlyTheThirtyThreeRussianLowerCaseLetter
     int changed = 0;
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
-        const char upper = upperCyrillicChar(c);
+        const char upper = upperCaseByte(c);
         if (upper == c)
             continue;
         ++changed;
@@ -58,7 +58,7 @@ TEST(TextForms, upperCyrillic_changesExactlyTheThirtyThreeRussianLowerCaseLetter
             EXPECT_EQ(static_cast<unsigned char>(upper), 0xA8);
         else
             EXPECT_EQ(static_cast<unsigned char>(upper), code - 0x20) << "code " << code;
-        EXPECT_EQ(upperCyrillicChar(upper), upper) << "upper-casing is idempotent";
+        EXPECT_EQ(upperCaseByte(upper), upper) << "upper-casing is idempotent";
     }
     EXPECT_EQ(changed, 33);
 }

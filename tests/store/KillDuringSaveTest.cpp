@@ -48,7 +48,7 @@ pid_t startSaving(const fs::path& dir, const Lines& first, const Lines& second) 
 }
 
 TEST(KillDuringSaveTest, killedSave_leavesTheOldOrTheNewFileWhole) {
-    const test::TempDir dir;
+    const test::TempFolder dir;
     fs::create_directory(dir / "Base");
     const Lines oldLines = bigList('o');
     const Lines newLines = bigList('n');

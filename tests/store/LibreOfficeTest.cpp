@@ -25,7 +25,7 @@ TEST(LibreOfficeTest, savedDocument_opensAsTheSameParagraphs) {
     const std::vector<std::string> lines = {utf8ToCp1251("Первая строка"), "", printable,
                                             utf8ToCp1251("\tтаб {скобки} \\ косая"), ""};
 
-    const test::TempDir dir;
+    const test::TempFolder dir;
     savePhraseFile("Words.Dat", lines, dir.path());
     const std::string command =
         "cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +

@@ -76,14 +76,14 @@ TEST(LineListTest, clear_removesAllLines) {
 }
 
 TEST(LineListTest, failedLoad_keepsTheLines) {
-    const test::TempDir dir;
+    const test::TempFolder dir;
     LineList list{"kept"};
     EXPECT_THROW(list.load("Base/Pause.Dat", dir.path()), FileError);
     EXPECT_EQ(list.lines(), Lines{"kept"});
 }
 
 TEST(LineListTest, saveThenLoad_givesTheSameLines) {
-    const test::TempDir dir;
+    const test::TempFolder dir;
     std::filesystem::create_directory(dir / "Base");
     const LineList saved{"\xCF\xD0\xC8\xC2\xC5\xD2^\xC7\xC4\xD0\xC0\xC2\xD1\xD2\xC2\xD3\xC9;",
                          ""}; // ПРИВЕТ^ЗДРАВСТВУЙ;

@@ -155,7 +155,7 @@ TEST_F(ParsedFileCacheTest, failedLoadIntoHeldLines_leavesThem) {
 
 // Files of the same name in different folders are told apart.
 TEST_F(ParsedFileCacheTest, sameNameInAnotherFolder_givesItsOwnLines) {
-    test::TempDir other;
+    test::TempFolder other;
     std::filesystem::create_directory(other / "Base");
     test::writeFile(dir / "Base/X.Dat", "here\r\n");
     test::writeFile(other / "Base/X.Dat", "there\r\n");

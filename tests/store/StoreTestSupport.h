@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/FileError.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,6 @@
 namespace quelta::test {
 
 using namespace quelta::store;
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void writeFile(const std::filesystem::path& file, std::string_view content);
-std::string readFile(const std::filesystem::path& file);
 
 // One line holding every byte value but CR and LF, in order.
 std::string everyByteButLineBreaks();
@@ -55,7 +38,7 @@ protected:
     // The sorted names in `folder`, so that a left-over temporary file shows.
     static std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
-    TempDir dir;
+    TempFolder dir;
 };
 
 } // namespace quelta::test

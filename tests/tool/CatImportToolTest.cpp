@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -15,10 +14,7 @@ namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using quelta::test::readFile;
 using quelta::test::ToolResult;
-
-void writeFile(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
+using quelta::test::writeFile;
 
 class CatImportToolTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "ToolRun.h"
+#include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 #include "store/PhraseFile.h"
 
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> baseFiles = {"Words.Dat",  "W1.Dat",    "W2.Dat",
-                                            "Povtor.Dat", "X.Dat",     "BigString.Dat",
-                                            "Pause.Dat",  "Log.Quelta"};
+const std::vector<std::string> baseFiles(quelta::store::baseFileNames.begin(),
+                                         quelta::store::baseFileNames.end());
 
 using quelta::test::ToolResult;
 

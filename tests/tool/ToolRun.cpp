@@ -14,24 +14,6 @@ namespace quelta::test {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / prefix).string();
-    pattern += "-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), {});
-}
-
 namespace {
 
 // The test's environment with `overrides` set or replaced.
@@ -97,7 +79,8 @@ ToolResult runQueltaBase(const fs::path& workDir, const std::vector<std::string>
     ToolResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = readFile(outFile);
-    result.err = readFile(errFile);
+    if (errors == ErrorStream::Separate)
+        result.err = readFile(errFile);
     return result;
 }
 

@@ -1,29 +1,13 @@
 // Runs the quelta-base executable from a test, as a user would, in a folder of the test's own.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quelta::test {
-
-// A fresh folder under the system's temporary folder, removed with all it holds when the
-// object goes.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& prefix = "quelta-tool");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The whole content of `file`, or "" when it cannot be read.
-std::string readFile(const std::filesystem::path& file);
 
 struct ToolResult {
     int status = -1; // the exit status, or -1 when the program did not exit by itself
