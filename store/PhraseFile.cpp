@@ -7,6 +7,8 @@
 #include "RtfWriter.h"
 #include "SafeFile.h"
 
+#include <new>
+
 namespace quelta::store {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,11 @@ std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path&
     const auto file = resolvePathIgnoringCase(path, workDir);
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
-    return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
+    try {
+        return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
+    } catch (const std::bad_alloc&) { // a file too large for the memory left
+        throw FileError::failedToLoad();
+    }
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,

@@ -1,12 +1,16 @@
 #include "Commands.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
 #include "store/PhraseFile.h"
+#include "store/SafeFile.h"
 
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,7 +27,9 @@ Checks the Base of a Quelta working folder DIR (default: the working directory):
 eight phrase files are present and readable, and that every line of Words.Dat after the header
 line is a record: a key, "^", then answers each closed by ";". Prints one line per problem
 and the counts of records, answers and list lines. Line numbers count from 1, the header
-line being line 1, as in "quelta-base cat FILE | cat -n". Exits with 0 only when all is well.
+line being line 1, as in "quelta-base cat FILE | cat -n". A temporary file that an
+interrupted save left in Base is a problem too. The Base is read under its lock, shared with
+other readers. Exits with 0 only when all is well.
 )";
 
 constexpr std::string_view knowledgeBase = "Words.Dat";
@@ -104,6 +110,18 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     out << "Checking " << base->string() << '\n';
 
     std::size_t problems = 0;
+    std::optional<BaseLock> lock;
+    try {
+        lock.emplace(dir, LockMode::Shared);
+    } catch (const FileError& e) {
+        out << e.terminalText() << '\n' << "1 problem found.\n";
+        return 1;
+    }
+    // Under the lock no save is running, so each of these was left by an interrupted one.
+    for (const auto& leftover : findSaveLeftovers(*base)) {
+        out << leftover.filename().string() << ": left by an interrupted save\n";
+        ++problems;
+    }
     try {
         const KnowledgeBaseReport report =
             checkRecords(loadPhraseFile(phraseFilePath(knowledgeBase), dir), out);
@@ -112,7 +130,10 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << plural(report.answers, "answer") << ", " << plural(report.keysWithoutAnswers, "key")
             << " still without answers\n";
     } catch (const FileError& e) {
-        out << knowledgeBase << ": " << e.what() << '\n';
+        out << knowledgeBase << ": " << e.terminalText() << '\n';
+        ++problems;
+    } catch (const std::bad_alloc&) {
+        out << knowledgeBase << ": " << FileError::failedToLoad().what() << '\n';
         ++problems;
     }
     for (std::string_view name : lists) {
@@ -120,7 +141,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             const std::size_t count = loadPhraseFile(phraseFilePath(name), dir).size();
             out << name << ": " << plural(count, "line") << '\n';
         } catch (const FileError& e) {
-            out << name << ": " << e.what() << '\n';
+            out << name << ": " << e.terminalText() << '\n';
             ++problems;
         }
     }
