@@ -43,11 +43,15 @@ int openLockFile(const fs::path& base, LockMode mode) {
     }
     if (errno == EEXIST)
         fd = ::open(file.c_str(), flags);
-    if (fd < 0 && mode == LockMode::Shared && cannotBeWritten(errno))
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0)
         return fd;
-    if (cannotBeWritten(errno) && ::access(base.c_str(), W_OK) != 0)
+    const int openError = errno;
+    if (mode == LockMode::Shared && cannotBeWritten(openError)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0)
+            return fd;
+    }
+    if (cannotBeWritten(openError) && ::access(base.c_str(), W_OK) != 0)
         return -1; // nobody here can change the Base
     throw FileError::cannotCreate(lockDisplayPath());
 }
