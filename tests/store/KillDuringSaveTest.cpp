@@ -58,6 +58,10 @@ struct KillCase {
     int writers;
 };
 
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << (c.namedTemporary ? "named" : "unnamed") << " temporary, " << c.writers << " writer(s)";
+}
+
 std::string caseName(const testing::TestParamInfo<KillCase>& info) {
     return std::string(info.param.namedTemporary ? "namedTemporary" : "unnamedTemporary") + "_" +
            std::to_string(info.param.writers) + (info.param.writers == 1 ? "Writer" : "Writers");
@@ -88,7 +92,6 @@ TEST_P(KillDuringSaveTest, killedSave_leavesTheOldOrTheNewFileWhole) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int64_t> delayMicroseconds(0, 3 * saveTime.count());
     int oldSeen = 0, newSeen = 0;
-    std::size_t leftovers = 0;
     for (int round = 0; round < 25; ++round) {
         std::vector<pid_t> children;
         for (int w = 0; w < GetParam().writers; ++w)
@@ -109,11 +112,10 @@ TEST_P(KillDuringSaveTest, killedSave_leavesTheOldOrTheNewFileWhole) {
             ++newSeen;
         else
             FAIL() << "round " << round << ": the file holds " << loaded.size() << " lines";
-        leftovers += findSaveLeftovers(dir / "Base").size();
     }
     RecordProperty("oldSeen", oldSeen);
     RecordProperty("newSeen", newSeen);
-    RecordProperty("leftoversSeen", static_cast<int>(leftovers));
+    RecordProperty("leftovers", static_cast<int>(findSaveLeftovers(dir / "Base").size()));
 
     // A killed save may at most leave its temporary file, which the next start removes: it
     // takes the Base's lock alone, so none of them can belong to a live save.
