@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::chrono::milliseconds firstPause{5};
-constexpr std::chrono::milliseconds longestPause{50};
+constexpr std::chrono::milliseconds longestPause{20};
 
 std::string lockDisplayPath() {
     return "Base" + std::string(1, static_cast<char>(fs::path::preferred_separator)) + lockFileName;
@@ -56,11 +56,20 @@ int openLockFile(const fs::path& base, LockMode mode) {
     throw FileError::cannotCreate(lockDisplayPath());
 }
 
-// Tries once; true when the lock is held, or when the file system has no locks to take.
-bool tryLock(int fd, LockMode mode) {
+// The lock file's bytes that are locked: the Base itself, and a turnstile that a program holds
+// while it waits for the Base. A program that lets the Base go and wants it again passes the
+// turnstile first, so a program already waiting gets its turn instead of losing every race.
+constexpr off_t baseByte = 0;
+constexpr off_t turnstileByte = 1;
+
+// Tries once to set `type` (F_RDLCK, F_WRLCK or F_UNLCK) on `byte`; true when it is set, or
+// when the file system keeps no locks, so that none can be waited for.
+bool trySetLock(int fd, short type, off_t byte) {
     struct flock request {};
-    request.l_type = mode == LockMode::Shared ? F_RDLCK : F_WRLCK;
+    request.l_type = type;
     request.l_whence = SEEK_SET;
+    request.l_start = byte;
+    request.l_len = 1;
 #ifdef F_OFD_SETLK
     if (::fcntl(fd, F_OFD_SETLK, &request) == 0)
         return true;
@@ -68,9 +77,20 @@ bool tryLock(int fd, LockMode mode) {
 #endif
         if (::fcntl(fd, F_SETLK, &request) == 0)
             return true;
-    if (errno == EAGAIN || errno == EACCES || errno == EINTR)
-        return false;
-    return true; // ENOLCK and the like: the medium keeps no locks, so none can be waited for
+    return !(errno == EAGAIN || errno == EACCES || errno == EINTR);
+}
+
+// Sets the lock on `byte`, trying again after short pauses until `deadline`; false when the
+// deadline passed first.
+bool setLockBy(int fd, short type, off_t byte, std::chrono::steady_clock::time_point deadline) {
+    std::chrono::milliseconds pause = firstPause;
+    while (!trySetLock(fd, type, byte)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, longestPause);
+    }
+    return true;
 }
 
 } // namespace
@@ -107,15 +127,14 @@ BaseLock::BaseLock(const fs::path& workDir, LockMode mode, std::chrono::millisec
         return;
 
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    std::chrono::milliseconds pause = firstPause;
-    while (!tryLock(fd, mode)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            throw BaseBusyError(baseBusyMessage());
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, longestPause);
+    const short type = mode == LockMode::Shared ? F_RDLCK : F_WRLCK;
+    const bool locked =
+        setLockBy(fd, F_WRLCK, turnstileByte, deadline) && setLockBy(fd, type, baseByte, deadline);
+    if (!locked) {
+        ::close(fd);
+        throw BaseBusyError(baseBusyMessage());
     }
+    trySetLock(fd, F_UNLCK, turnstileByte);
     fd_ = fd;
     if (mode == LockMode::Exclusive)
         removeSaveLeftovers(*base);
