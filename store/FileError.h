@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace quelta::store {
 
@@ -21,8 +22,27 @@ public:
     static FileError cannotCreate(const std::string& path) {
         return FileError("Cannot create file " + path);
     }
-    static FileError failedToLoad() { return FileError("Failed to Load Stream"); }
-    static FileError failedToSave() { return FileError("Failed to Save Stream"); }
+    // `error`, an errno value, becomes the cause.
+    static FileError failedToLoad(int error = 0) {
+        return withCause("Failed to Load Stream", error);
+    }
+    static FileError failedToSave(int error = 0) {
+        return withCause("Failed to Save Stream", error);
+    }
+
+    // What the system said about the failure ("No space left on device"), where the fixed
+    // message says too little; otherwise empty.
+    const std::string& cause() const { return cause_; }
+
+private:
+    static FileError withCause(const char* message, int error) {
+        FileError result(message);
+        if (error != 0)
+            result.cause_ = std::error_code(error, std::generic_category()).message();
+        return result;
+    }
+
+    std::string cause_;
 };
 
 // The Base is held by another program for longer than a program waits for it.

@@ -7,6 +7,7 @@
 #include "RtfWriter.h"
 #include "SafeFile.h"
 
+#include <cerrno>
 #include <new>
 
 namespace quelta::store {
@@ -61,7 +62,7 @@ std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path&
     try {
         return parsePhraseFileContent(readWholeFile(*file, displayPath(path)));
     } catch (const std::bad_alloc&) { // a file too large for the memory left
-        throw FileError::failedToLoad();
+        throw FileError::failedToLoad(ENOMEM);
     }
 }
 

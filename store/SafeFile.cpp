@@ -205,7 +205,7 @@ std::string readAll(int fd, off_t expectedSize) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError::failedToLoad();
+            throw FileError::failedToLoad(errno);
         }
         if (n == 0)
             break;
@@ -228,9 +228,9 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
     try {
         return readAll(fd.get(), info.st_size);
     } catch (const std::bad_alloc&) {
-        throw FileError::failedToLoad();
+        throw FileError::failedToLoad(ENOMEM);
     } catch (const std::length_error&) {
-        throw FileError::failedToLoad();
+        throw FileError::failedToLoad(ENOMEM);
     }
 }
 
@@ -260,12 +260,20 @@ void replaceFileContents(const fs::path& file, const ContentProducer& produce,
             (void)::fchown(temp.fd(), existing->st_uid, existing->st_gid);
         ::fchmod(temp.fd(), mode); // the umask must not narrow the permissions
         if (!copyAttributes(file, temp.fd()))
-            throw FileError::failedToSave();
+            throw FileError::failedToSave(errno);
     }
     const int fd = temp.fd();
-    if (!produce([fd](std::string_view chunk) { return writeAll(fd, chunk); }) ||
-        saveSystemCalls().fsync(fd) != 0)
-        throw FileError::failedToSave();
+    int writeError = 0;
+    const bool written = produce([fd, &writeError](std::string_view chunk) {
+        if (writeAll(fd, chunk))
+            return true;
+        writeError = errno;
+        return false;
+    });
+    if (!written)
+        throw FileError::failedToSave(writeError);
+    if (saveSystemCalls().fsync(fd) != 0)
+        throw FileError::failedToSave(errno);
     if (!temp.renameTo(file))
         throw FileError::cannotCreate(displayPath);
     syncFolder(dir);

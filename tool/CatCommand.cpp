@@ -40,6 +40,8 @@ int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream
             out << cp1251ToUtf8(line) << '\n';
     } catch (const FileError& e) {
         err << "quelta-base cat: " << e.terminalText() << '\n';
+        if (!e.cause().empty())
+            err << "quelta-base cat: " << e.cause() << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
         err << "quelta-base cat: " << FileError::failedToLoad().what() << '\n';

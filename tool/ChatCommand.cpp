@@ -153,6 +153,8 @@ bool talk(Dialogue& dialogue, std::istream& in, std::ostream& out, std::ostream&
                 break;
         } catch (const FileError& e) {
             report(lineNumber, e.terminalText());
+            if (!e.cause().empty())
+                report(lineNumber, e.cause());
         } catch (const std::invalid_argument& e) {
             report(lineNumber, e.what());
         } catch (const std::bad_alloc&) {
@@ -187,6 +189,8 @@ int runChat(const std::vector<std::string>& args, std::istream& in, std::ostream
         writeLogBlock(dialogue);
     } catch (const FileError& e) {
         err << "quelta-base chat: the dialogue log was not written: " << e.terminalText() << '\n';
+        if (!e.cause().empty())
+            err << "quelta-base chat: " << e.cause() << '\n';
         reported = true;
     } catch (const std::bad_alloc&) {
         err << "quelta-base chat: the dialogue log was not written: out of memory\n";

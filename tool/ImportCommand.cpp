@@ -118,6 +118,8 @@ int importText(const std::string& textName, const std::string& file, std::ostrea
         saveUnderLock(file, lines);
     } catch (const FileError& e) {
         err << "quelta-base import: " << e.terminalText() << '\n';
+        if (!e.cause().empty())
+            err << "quelta-base import: " << e.cause() << '\n';
         return 1;
     }
     return 0;

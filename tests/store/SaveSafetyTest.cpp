@@ -161,13 +161,20 @@ int failingFsync(int) {
     return -1;
 }
 
-TEST_P(SaveSafety, failedFlush_failsTheSave_andKeepsTheOldFile) {
+TEST_P(SaveSafety, failedFlush_failsTheSave_namingTheCause_andKeepsTheOldFile) {
     test::writeFile(dir / "Base/Words.Dat", "old\n");
     const SaveSystemCalls real = saveSystemCalls();
     saveSystemCalls().fsync = failingFsync;
-    const std::string message = errorOf([&] { save("Base/Words.Dat", {"new"}); });
+    std::string message = "no error", cause;
+    try {
+        save("Base/Words.Dat", {"new"});
+    } catch (const FileError& error) {
+        message = error.what();
+        cause = error.cause();
+    }
     saveSystemCalls() = real;
     EXPECT_EQ(message, "Failed to Save Stream");
+    EXPECT_EQ(cause, "Input/output error");
     EXPECT_EQ(test::readFile(dir / "Base/Words.Dat"), "old\n");
     EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"Words.Dat"});
 }
@@ -234,8 +241,13 @@ TEST_F(NotARegularFile, fileTooLargeForMemory_failsWithFailedToLoad) {
             const rlimit limit{std::size_t{256} << 20, std::size_t{256} << 20};
             ::setrlimit(RLIMIT_AS, &limit);
             try {
-                const std::string message = errorOf([&] { load("Base/" + name); });
-                ::_exit(message == "Failed to Load Stream" ? 0 : 1);
+                load("Base/" + name);
+                ::_exit(1);
+            } catch (const FileError& error) {
+                ::_exit(std::string(error.what()) == "Failed to Load Stream" &&
+                                error.cause() == "Cannot allocate memory"
+                            ? 0
+                            : 1);
             } catch (...) {
                 ::_exit(2);
             }
