@@ -6,6 +6,7 @@
 #include "engine/Forget.h"
 #include "engine/ReplyExplanation.h"
 #include "engine/StageRules.h"
+#include "store/BaseLock.h"
 
 #include <QMenu>
 #include <QMessageBox>
@@ -136,8 +137,11 @@ void ConversationMenu::explainLine(int line) {
 }
 
 void ConversationMenu::explainPhrase(const std::string& phrase) {
-    const engine::ReplyExplanation explanation =
-        engine::explainReply(form_.dialogue().workDir(), phrase);
+    const std::filesystem::path& workDir = form_.dialogue().workDir();
+    const engine::ReplyExplanation explanation = [&] {
+        const quelta::store::BaseLock lock(workDir, quelta::store::LockMode::Shared);
+        return engine::explainReply(workDir, phrase);
+    }();
     showBox(whyCaption, explanationText(explanation));
 }
 
@@ -154,13 +158,19 @@ void ConversationMenu::forgetLine(int line) {
 
 void ConversationMenu::forgetPhrase(const std::string& phrase) {
     const std::filesystem::path& workDir = form_.dialogue().workDir();
-    const engine::ForgetPlan plan = engine::planForget(workDir, phrase);
+    // Held from reading what is to go to the last save, and let go before a box is shown.
+    const engine::ForgetPlan plan = [&] {
+        const quelta::store::BaseLock lock(workDir, quelta::store::LockMode::Exclusive);
+        engine::ForgetPlan found = engine::planForget(workDir, phrase);
+        if (!found.items.empty())
+            engine::carryOutForget(workDir, found);
+        return found;
+    }();
     if (plan.items.empty()) {
         showBox(forgetCaption,
                 QStringLiteral("Из фразы %1 ничего не выучено.").arg(inQuotes(plan.UserPhrase)));
         return;
     }
-    engine::carryOutForget(workDir, plan);
     QString text = QStringLiteral("Забыто:");
     for (const engine::ForgottenItem& item : plan.items)
         text += QStringLiteral("\n— ") + removalText(item);

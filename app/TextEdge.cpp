@@ -2,7 +2,7 @@
 
 #include "store/Cp1251.h"
 
-#include <QList>
+#include <QByteArray>
 
 namespace quelta::edge {
 
@@ -20,13 +20,8 @@ QString fromCp1251(std::string_view text) {
 }
 
 std::string toCp1251(const QString& text) {
-    std::string result;
-    result.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t codePoint : text.toUcs4()) {
-        const auto byte = unicodeToCp1251(codePoint);
-        result.push_back(byte ? static_cast<char>(*byte) : '?');
-    }
-    return result;
+    const QByteArray utf8 = text.toUtf8();
+    return utf8ToCp1251Lossy(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 QString errorBoxText(const QString& message) {

@@ -26,6 +26,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <new>
 
 TForm1* Form1 = nullptr;
 
@@ -331,6 +332,8 @@ void TForm1::guarded(const std::function<void()>& work) noexcept {
         work();
     } catch (const quelta::store::FileError& error) {
         reportError(quelta::edge::fromCp1251(error.what()));
+    } catch (const std::bad_alloc&) {
+        reportError(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
         reportError(QString::fromLocal8Bit(error.what()));
     } catch (...) {

@@ -3,12 +3,42 @@
 #include "BuiltInLists.h"
 #include "Stages.h"
 #include "TextForms.h"
+#include "store/FileError.h"
 #include "store/PhraseFile.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace quelta::engine {
 
+using store::BaseLock;
+using store::FileError;
 using store::LineList;
+using store::LockMode;
 using store::phraseFilePath;
+
+namespace {
+
+bool isControlCharacter(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == 0x98;
+}
+
+// A phrase is one line of printable text: a line break would split it in the phrase files,
+// and a control character would be learned into a key.
+void refuseControlCharacters(std::string_view phrase) {
+    const auto found = std::find_if(phrase.begin(), phrase.end(), [](char c) {
+        return isControlCharacter(static_cast<unsigned char>(c));
+    });
+    if (found == phrase.end())
+        return;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*found));
+    throw FileError("The phrase holds the control character " + std::string(code) +
+                    " at position " + std::to_string(found - phrase.begin() + 1) +
+                    "; nothing was said");
+}
+
+} // namespace
 
 Dialogue::Dialogue(std::filesystem::path workDir, Random& random)
     : Memo1(insultList()), Memo2(farewellList()), workDir_(std::move(workDir)), random_(random) {}
@@ -21,6 +51,10 @@ void Dialogue::saveBaseFile(const LineList& list, std::string_view name) const {
     list.save(phraseFilePath(name), workDir_);
 }
 
+BaseLock Dialogue::lockBase(LockMode mode) const {
+    return BaseLock(workDir_, mode, lockWait);
+}
+
 std::string Dialogue::randomLine(const LineList& list) {
     return list.line(random_.below(list.count()));
 }
@@ -28,6 +62,10 @@ std::string Dialogue::randomLine(const LineList& list) {
 ExchangeOutcome Dialogue::exchange(const std::string& inputText) {
     if (inputText.empty())
         return {};
+    refuseControlCharacters(inputText);
+    // Every file of the exchange is read and written under one lock, taken before anything of
+    // the exchange happens, so that a Base in use leaves the exchange undone.
+    const BaseLock lock = lockBase(LockMode::Exclusive);
 
     random_.reseed();
     // Read before anything of this exchange reaches the view.
@@ -54,11 +92,13 @@ void Dialogue::newDialog() {
 }
 
 int Dialogue::loadKnowledgeBase(const std::string& path) {
+    const BaseLock lock = lockBase(LockMode::Shared);
     RichEdit2.load(path, workDir_);
     return RichEdit2.count() - 1;
 }
 
 void Dialogue::appendLogBlock(const std::string& dateText, const std::string& timeText) {
+    const BaseLock lock = lockBase(LockMode::Exclusive);
     writeLogBlock(*this, dateText, timeText);
 }
 

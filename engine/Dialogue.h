@@ -2,8 +2,10 @@
 
 #include "ConversationView.h"
 #include "Random.h"
+#include "store/BaseLock.h"
 #include "store/LineList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,12 +33,20 @@ struct ExchangeOutcome {
 // The whole dialogue without a window: conversation state, every line list, the reply
 // pipeline, learning and idle remarks. All text is Windows-1251. Phrase files are read from
 // and written to "Base" under `workDir`. File failures leave as FileError.
+//
+// Each operation that touches the phrase files holds the Base's lock for its whole sequence of
+// loads and saves (an exchange and the log block alone, the start-up load shared with other
+// readers), so that two programs on one Base never lose each other's learning. A Base held
+// by another program for longer than `lockWait` fails the operation with BaseBusyError before
+// anything of it is done.
 class Dialogue {
 public:
     Dialogue(std::filesystem::path workDir, Random& random);
 
     // The reply pipeline for the input line's text (SpeedButton1Click's work). An empty text
-    // does nothing. Throws FileError, leaving the exchange unshown.
+    // does nothing. Throws FileError, leaving the exchange unshown. A text holding a control
+    // character (below 0x20, 0x7F, or the unmapped 0x98) is refused with FileError before
+    // anything is read, written or changed: a phrase file holds one phrase per line.
     ExchangeOutcome exchange(const std::string& inputText);
 
     // One tick of the idle timer (Timer2Timer's work). Returns true when a remark was added.
@@ -54,6 +64,8 @@ public:
     void appendLogBlock(const std::string& dateText, const std::string& timeText);
 
     const std::filesystem::path& workDir() const { return workDir_; }
+    // How long an operation waits for a Base that another program holds.
+    std::chrono::milliseconds lockWait = store::defaultLockWait;
     Random& random() { return random_; }
 
     // Loads or saves the phrase file "Base" + separator + `name` under workDir into or from
@@ -70,6 +82,9 @@ public:
     store::LineList RichEdit4;   // the transcript
     const store::LineList Memo1; // the insult list
     const store::LineList Memo2; // the farewell list
+
+    // The lock on the Base for one operation, waited for up to lockWait.
+    store::BaseLock lockBase(store::LockMode mode) const;
 
 private:
     std::filesystem::path workDir_;

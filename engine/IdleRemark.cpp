@@ -34,6 +34,7 @@ bool IdleRemark(Dialogue& dialogue) {
         return false;
 
     try {
+        const store::BaseLock lock = dialogue.lockBase(store::LockMode::Shared);
         dialogue.loadBaseFile(dialogue.RichEdit2, store::idleRemarksFile);
     } catch (const FileError&) {
         // Reported once; the next try waits for a whole new silence.

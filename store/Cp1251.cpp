@@ -135,6 +135,19 @@ Cp1251Conversion convertUtf8ToCp1251(std::string_view utf8) {
     return result;
 }
 
+std::string utf8ToCp1251Lossy(std::string_view utf8) {
+    std::string result;
+    result.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        const size_t length = decodeUtf8(utf8, pos, cp);
+        const auto byte = length == 0 ? std::nullopt : unicodeToCp1251(cp);
+        result += byte ? static_cast<char>(*byte) : '?';
+        pos += length == 0 ? 1 : length;
+    }
+    return result;
+}
+
 std::string describeConversionError(const Cp1251Conversion& result) {
     const std::string position = std::to_string(result.charIndex + 1);
     if (result.invalidUtf8)

@@ -49,6 +49,10 @@ private:
     std::size_t charIndex_;
 };
 
+// Converts UTF-8 to Windows-1251 without failing: each character the code page lacks, and each
+// byte that is not part of valid UTF-8, becomes "?".
+std::string utf8ToCp1251Lossy(std::string_view utf8);
+
 // Converts UTF-8 to Windows-1251; throws Cp1251Error on a character the code page lacks or on
 // invalid UTF-8.
 std::string utf8ToCp1251(std::string_view utf8);

@@ -2,13 +2,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace quelta::store {
 
-// The one error a phrase-file operation raises. what() is the exact text the user sees.
+// The one error a phrase-file operation raises. what() is the exact text the user sees, as the
+// window shows it: Windows-1251 text, with file names as the caller spelled them.
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The message for a UTF-8 terminal. The fixed messages and the file names read the same
+    // either way; an error with a Russian text converts it.
+    virtual std::string terminalText() const { return what(); }
 
     static FileError cannotOpen(const std::string& path) {
         return FileError("Cannot open file " + path);
@@ -16,8 +22,34 @@ public:
     static FileError cannotCreate(const std::string& path) {
         return FileError("Cannot create file " + path);
     }
-    static FileError failedToLoad() { return FileError("Failed to Load Stream"); }
-    static FileError failedToSave() { return FileError("Failed to Save Stream"); }
+    // `error`, an errno value, becomes the cause.
+    static FileError failedToLoad(int error = 0) {
+        return withCause("Failed to Load Stream", error);
+    }
+    static FileError failedToSave(int error = 0) {
+        return withCause("Failed to Save Stream", error);
+    }
+
+    // What the system said about the failure ("No space left on device"), where the fixed
+    // message says too little; otherwise empty.
+    const std::string& cause() const { return cause_; }
+
+private:
+    static FileError withCause(const char* message, int error) {
+        FileError result(message);
+        if (error != 0)
+            result.cause_ = std::error_code(error, std::generic_category()).message();
+        return result;
+    }
+
+    std::string cause_;
+};
+
+// The Base is held by another program for longer than a program waits for it.
+class BaseBusyError : public FileError {
+public:
+    using FileError::FileError;
+    std::string terminalText() const override;
 };
 
 } // namespace quelta::store

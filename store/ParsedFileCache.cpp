@@ -138,7 +138,9 @@ private:
     // between loads and compared as it comes. Any failure to read counts as a difference; the
     // full read that follows then reports it.
     bool holdsExactly(const fs::path& file, const std::string& expected) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a FIFO put in the file's place fails the type check below
+        // instead of waiting for a writer.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             return false;
         const bool same = readsAs(fd, expected);

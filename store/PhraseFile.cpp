@@ -8,6 +8,9 @@
 #include "RtfWriter.h"
 #include "SafeFile.h"
 
+#include <cerrno>
+#include <new>
+
 namespace quelta::store {
 
 namespace fs = std::filesystem;
@@ -64,7 +67,11 @@ void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
     const auto file = resolvePathIgnoringCase(path, workDir);
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
-    loadParsedFile(*file, displayPath(path), lines);
+    try {
+        loadParsedFile(*file, displayPath(path), lines);
+    } catch (const std::bad_alloc&) { // a file too large for the memory left
+        throw FileError::failedToLoad(ENOMEM);
+    }
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,

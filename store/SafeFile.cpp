@@ -1,10 +1,19 @@
 #include "SafeFile.h"
 
 #include "FileError.h"
+#include "SystemCalls.h"
 
+#include <algorithm>
+#include <array>
+#include <attr/libattr.h>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <fcntl.h>
+#include <new>
 #include <optional>
+#include <stdexcept>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +22,12 @@ namespace quelta::store {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view temporarySuffix = ".saving";
+constexpr std::size_t uniquePartLength = 10;
+constexpr std::size_t longestFileName = NAME_MAX;
+// Different names are tried this often before a save gives up on finding a free one.
+constexpr int nameAttempts = 100;
 
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
@@ -53,11 +68,42 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-// The temporary file of a save; removed again unless it was renamed into place.
+// Letters and digits from the system's random source; from the clock and the process where it
+// has none. Uniqueness comes from creating the name exclusively; the randomness only keeps the
+// tries few.
+std::string uniquePart() {
+    static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, uniquePartLength> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) !=
+        static_cast<ssize_t>(bytes.size())) {
+        static unsigned long counter = 0;
+        unsigned long long mix = static_cast<unsigned long long>(
+                                     std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                 (static_cast<unsigned long long>(::getpid()) << 32) ^ ++counter;
+        for (auto& byte : bytes) {
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            byte = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string part;
+    for (const unsigned char byte : bytes)
+        part += alphabet[byte % alphabet.size()];
+    return part;
+}
+
+// A fresh temporary name for a save of `targetName`, shortened so that it stays within the
+// longest file name however long the target's name is.
+std::string temporaryName(const std::string& targetName) {
+    const std::size_t room = longestFileName - 2 - uniquePartLength - temporarySuffix.size();
+    return "." + targetName.substr(0, room) + "." + uniquePart() + std::string(temporarySuffix);
+}
+
+// The temporary file of a save; removed again unless it was renamed into place. Its name is
+// created exclusively, so it is never another save's file.
 class TemporaryFile {
 public:
     TemporaryFile(const fs::path& dir, const std::string& targetName, mode_t mode)
-        : dir_(dir), name_(dir / ("." + targetName + ".saving")) {
+        : dir_(dir), targetName_(targetName) {
         open(mode);
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -75,7 +121,7 @@ public:
     bool renameTo(const fs::path& target) {
         if (!named_ && !link())
             return false;
-        if (!fd_.close() || ::rename(name_.c_str(), target.c_str()) != 0)
+        if (!fd_.close() || saveSystemCalls().rename(name_.c_str(), target.c_str()) != 0)
             return false;
         named_ = false;
         return true;
@@ -84,24 +130,28 @@ public:
 private:
     void open(mode_t mode) {
 #ifdef O_TMPFILE
-        // An unnamed file vanishes with the process if it is killed before the rename.
-        if (fs::exists("/proc/self/fd")) {
+        // An unnamed file vanishes with the process if it is killed before it is linked.
+        if (unnamedTemporaryFilesAllowed() && ::access("/proc/self/fd", X_OK) == 0) {
             fd_.reset(
                 ::open(dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
             if (fd_.valid())
                 return;
         }
 #endif
-        // A leftover of an earlier save that was killed is replaced.
-        ::unlink(name_.c_str());
-        fd_.reset(
-            ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        for (int attempt = 0; attempt < nameAttempts && !fd_.valid(); ++attempt) {
+            name_ = dir_ / temporaryName(targetName_);
+            fd_.reset(
+                ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+            if (!fd_.valid() && errno != EEXIST)
+                return;
+        }
         named_ = fd_.valid();
     }
 
     bool link() {
         const std::string procPath = "/proc/self/fd/" + std::to_string(fd_.get());
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+            name_ = dir_ / temporaryName(targetName_);
             if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) ==
                 0) {
                 named_ = true;
@@ -109,12 +159,12 @@ private:
             }
             if (errno != EEXIST)
                 return false;
-            ::unlink(name_.c_str()); // a leftover of a killed save
         }
         return false;
     }
 
     fs::path dir_;
+    std::string targetName_;
     fs::path name_;
     FileDescriptor fd_;
     bool named_ = false;
@@ -123,29 +173,39 @@ private:
 void syncFolder(const fs::path& dir) {
     FileDescriptor fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid())
-        ::fsync(fd.get());
+        saveSystemCalls().fsync(fd.get());
 }
 
-} // namespace
+// Every attribute but those the system's table marks as never to be copied; access control
+// lists included.
+int keepAttribute(const char* name, struct error_context* context) {
+    return attr_copy_action(name, context) != ATTR_ACTION_SKIP;
+}
 
-std::string readWholeFile(const fs::path& file, const std::string& displayPath) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw FileError::cannotOpen(displayPath);
+// Copies the extended attributes of `source` to the temporary file. A source that cannot be
+// read has none that this save could have kept.
+bool copyAttributes(const fs::path& source, int targetFd) {
+    FileDescriptor sourceFd(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    if (!sourceFd.valid())
+        return true;
+    return attr_copy_fd(source.c_str(), sourceFd.get(), nullptr, targetFd, keepAttribute,
+                        nullptr) == 0;
+}
 
-    std::string content(static_cast<size_t>(info.st_size), '\0');
+// Reads all of `fd`, which held `expectedSize` bytes when it was measured.
+std::string readAll(int fd, off_t expectedSize) {
+    std::string content(static_cast<size_t>(expectedSize), '\0');
     size_t filled = 0;
     char probe[4096]; // the file may have grown since it was measured
     for (;;) {
         const bool full = filled == content.size();
         char* target = full ? probe : content.data() + filled;
         const size_t room = full ? sizeof probe : content.size() - filled;
-        const ssize_t n = ::read(fd.get(), target, room);
+        const ssize_t n = ::read(fd, target, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError::failedToLoad();
+            throw FileError::failedToLoad(errno);
         }
         if (n == 0)
             break;
@@ -155,6 +215,23 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
     }
     content.resize(filled);
     return content;
+}
+
+} // namespace
+
+std::string readWholeFile(const fs::path& file, const std::string& displayPath) {
+    // Opening a FIFO without O_NONBLOCK waits for a writer before the type can be checked.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw FileError::cannotOpen(displayPath);
+    try {
+        return readAll(fd.get(), info.st_size);
+    } catch (const std::bad_alloc&) {
+        throw FileError::failedToLoad(ENOMEM);
+    } catch (const std::length_error&) {
+        throw FileError::failedToLoad(ENOMEM);
+    }
 }
 
 void replaceFileContents(const fs::path& file, const ContentProducer& produce,
@@ -172,23 +249,61 @@ void replaceFileContents(const fs::path& file, const ContentProducer& produce,
     }
 
     const fs::path dir = file.parent_path();
-    TemporaryFile temp(dir, file.filename().string(), mode);
+    const std::string targetName = file.filename().string();
+    // The one fixed temporary name that earlier versions used; no save now creates it.
+    ::unlink((dir / ("." + targetName + std::string(temporarySuffix))).c_str());
+    TemporaryFile temp(dir, targetName, mode);
     if (!temp.valid())
         throw FileError::cannotCreate(displayPath);
     if (existing) {
-        ::fchmod(temp.fd(), mode); // the umask must not narrow the permissions
         if (::geteuid() == 0) {
             // Best effort: the saved lines matter more than who owns the file that holds them.
             [[maybe_unused]] const int ignored =
                 ::fchown(temp.fd(), existing->st_uid, existing->st_gid);
         }
+        ::fchmod(temp.fd(), mode); // the umask must not narrow the permissions
+        if (!copyAttributes(file, temp.fd()))
+            throw FileError::failedToSave(errno);
     }
     const int fd = temp.fd();
-    if (!produce([fd](std::string_view chunk) { return writeAll(fd, chunk); }) || ::fsync(fd) != 0)
-        throw FileError::failedToSave();
+    int writeError = 0;
+    const bool written = produce([fd, &writeError](std::string_view chunk) {
+        if (writeAll(fd, chunk))
+            return true;
+        writeError = errno;
+        return false;
+    });
+    if (!written)
+        throw FileError::failedToSave(writeError);
+    if (saveSystemCalls().fsync(fd) != 0)
+        throw FileError::failedToSave(errno);
     if (!temp.renameTo(file))
         throw FileError::cannotCreate(displayPath);
     syncFolder(dir);
+}
+
+bool isSaveLeftoverName(std::string_view name) {
+    return name.size() > 1 + temporarySuffix.size() && name.front() == '.' &&
+           name.ends_with(temporarySuffix);
+}
+
+std::vector<fs::path> findSaveLeftovers(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (isSaveLeftoverName(it->path().filename().string()) &&
+            it->symlink_status(typeError).type() == fs::file_type::regular)
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void removeSaveLeftovers(const fs::path& folder) {
+    for (const fs::path& leftover : findSaveLeftovers(folder))
+        ::unlink(leftover.c_str());
 }
 
 } // namespace quelta::store

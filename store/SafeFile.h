@@ -4,12 +4,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelta::store {
 
 // The whole content of `file`. Throws FileError naming `displayPath`: "Cannot open file" when
-// it cannot be opened (missing, no access, not a regular file), "Failed to Load Stream" when
-// reading fails.
+// it cannot be opened (missing, no access, not a regular file: a FIFO, a device or a folder
+// fails at once, without waiting for a writer), "Failed to Load Stream" when reading fails or
+// the content does not fit in memory.
 std::string readWholeFile(const std::filesystem::path& file, const std::string& displayPath);
 
 // Writes a file's content piece by piece through `write`; false when `write` failed.
@@ -17,13 +19,26 @@ using ContentProducer = std::function<bool(const std::function<bool(std::string_
 
 // Replaces the content of `file` (its folder must exist) with what `produce` writes, so that a
 // crash, a kill or a full disk at any moment leaves either the old file or the new one, whole: the
-// content goes to a temporary file in the same folder, is flushed to disk, and the temporary
-// file is renamed over `file`. An existing file keeps its permissions (and, run as root, its
-// owner). Throws FileError naming `displayPath`, leaving `file` as it was and no temporary
-// file behind: "Cannot create file" when the folder is missing or not writable or `file` is
-// read-only (no write permission bit, even for root) or not a regular file; "Failed to Save
-// Stream" when writing or flushing fails.
+// content goes to a temporary file in the same folder under a name no other save can be using,
+// is flushed to disk, the temporary file is renamed over `file`, and the folder is flushed. An
+// existing file keeps its permissions, its extended attributes (and so its access control list)
+// and, run as root, its owner. Throws FileError naming `displayPath`, leaving `file` as it was and
+// no temporary file behind: "Cannot create file" when the folder is missing or not writable or
+// `file` is read-only (no write permission bit, even for root) or not a regular file; "Failed to
+// Save Stream" when writing, flushing or copying the attributes fails.
 void replaceFileContents(const std::filesystem::path& file, const ContentProducer& produce,
                          const std::string& displayPath);
+
+// Whether `name` is the name of a save's temporary file: "." + the target's name (perhaps
+// shortened) + a unique part + ".saving".
+bool isSaveLeftoverName(std::string_view name);
+
+// The temporary files of saves in `folder`, in name order. Only a save that was killed leaves
+// one behind for good; a live save's file shows here too while it runs.
+std::vector<std::filesystem::path> findSaveLeftovers(const std::filesystem::path& folder);
+
+// Removes the temporary files of saves in `folder`. Safe only while no save can be running
+// there, that is under the folder's exclusive lock.
+void removeSaveLeftovers(const std::filesystem::path& folder);
 
 } // namespace quelta::store

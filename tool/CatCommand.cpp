@@ -1,8 +1,11 @@
 #include "Commands.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
 
+#include <new>
+#include <optional>
 #include <ostream>
 
 namespace quelta::tool {
@@ -14,7 +17,8 @@ namespace {
 const char* const catUsage = R"(Usage: quelta-base cat FILE
 
 Prints the lines of the phrase file FILE (RTF or plain text in Windows-1251) as UTF-8, one per
-line, exactly as Quelta loads them. FILE is matched without regard to letter case.
+line, exactly as Quelta loads them. FILE is matched without regard to letter case. A FILE in
+a folder named Base is read under that Base's lock, shared with other readers.
 )";
 
 } // namespace
@@ -29,10 +33,18 @@ int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
     }
     try {
+        std::optional<BaseLock> lock;
+        if (const auto workDir = workDirOfPhraseFile(args[0]))
+            lock.emplace(*workDir, LockMode::Shared);
         for (const std::string& line : loadPhraseFile(args[0]))
             out << cp1251ToUtf8(line) << '\n';
     } catch (const FileError& e) {
-        err << "quelta-base cat: " << e.what() << '\n';
+        err << "quelta-base cat: " << e.terminalText() << '\n';
+        if (!e.cause().empty())
+            err << "quelta-base cat: " << e.cause() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        err << "quelta-base cat: " << FileError::failedToLoad().what() << '\n';
         return 1;
     }
     out.flush();

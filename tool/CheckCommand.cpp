@@ -4,16 +4,21 @@
 #include "engine/PhraseScan.h"
 #include "engine/TextForms.h"
 #include "store/BaseFiles.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
 #include "store/PhraseFile.h"
+#include "store/SafeFile.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -153,13 +158,12 @@ std::string lowerAscii(std::string text) {
 }
 
 // Leftovers of interrupted saves in the Base folder.
+// Run under the Base's lock, when no save can be running: each one found was left by a save
+// that was interrupted.
 void lintLeftovers(const std::filesystem::path& base, Findings& findings) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 1 && name.front() == '.' && name.ends_with(".saving"))
-            findings.warning("Base/" + name + ": a temporary file left by an interrupted save");
-    }
+    for (const auto& leftover : findSaveLeftovers(base))
+        findings.warning("Base/" + leftover.filename().string() +
+                         ": a temporary file left by an interrupted save");
 }
 
 // Entries of `folder` that Quelta cannot tell apart from one of `wanted`, as it matches names
@@ -194,6 +198,14 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
         return 1;
     }
     out << "Checking " << base->string() << '\n';
+    // Shared with other readers; a writer waits until the check is done.
+    std::optional<BaseLock> lock;
+    try {
+        lock.emplace(dir, LockMode::Shared);
+    } catch (const FileError& e) {
+        out << e.terminalText() << "\n1 problem found.\n";
+        return 1;
+    }
     Findings findings(out);
     lintCaseTwins(dir, std::array<std::string_view, 1>{"Base"}, findings);
     lintCaseTwins(*base, baseFileNames, findings);
@@ -209,7 +221,9 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
                 lintRepeatedLines(name, lines, findings);
             out << name << ": " << plural(lines.size(), "line") << '\n';
         } catch (const FileError& e) {
-            findings.problem(std::string(name) + ": " + e.what());
+            findings.problem(std::string(name) + ": " + e.terminalText());
+        } catch (const std::bad_alloc&) {
+            findings.problem(std::string(name) + ": " + FileError::failedToLoad(ENOMEM).what());
         }
     }
     if (findings.problems > 0)

@@ -57,4 +57,10 @@ int finishOutput(std::string_view command, int status, std::ostream& out, std::o
     return status;
 }
 
+void reportFileError(std::string_view command, const store::FileError& error, std::ostream& err) {
+    err << "quelta-base " << command << ": " << error.terminalText() << '\n';
+    if (!error.cause().empty())
+        err << "quelta-base " << command << ": " << error.cause() << '\n';
+}
+
 } // namespace quelta::tool

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/FileError.h"
+
 #include <array>
 #include <filesystem>
 #include <iosfwd>
@@ -33,6 +35,10 @@ std::optional<int> parseTextAndFolder(const CommandInfo& command,
 
 // Windows-1251 text as UTF-8 between double quotes.
 std::string inQuotes(std::string_view cp1251);
+
+// Prints a failed file operation for a terminal: its message, and the system's cause on one
+// more line where it names one.
+void reportFileError(std::string_view command, const store::FileError& error, std::ostream& err);
 
 // Flushes `out`; 1 with a message on `err` when the output could not be written, else `status`.
 int finishOutput(std::string_view command, int status, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "engine/TextForms.h"
 #include "store/BaseFiles.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
@@ -42,6 +43,7 @@ FindResult findInBase(const std::filesystem::path& dir, const std::string& text,
                       std::ostream& err) {
     const std::string needle = folded(text);
     FindResult result;
+    const BaseLock lock(dir, LockMode::Shared);
     for (std::string_view name : baseFileNames) {
         try {
             const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
@@ -52,7 +54,7 @@ FindResult findInBase(const std::filesystem::path& dir, const std::string& text,
                 result.matched = true;
             }
         } catch (const FileError& e) {
-            err << "quelta-base find: " << e.what() << '\n';
+            reportFileError("find", e, err);
             result.failed = true;
         }
     }

@@ -1,6 +1,7 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "engine/Forget.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 
@@ -40,6 +41,7 @@ std::string describe(const ForgottenItem& item, bool dryRun) {
 
 // Forgets the phrase in the Base in `dir`: finds, reports and (unless a dry run) saves.
 int forgetInBase(const TextAndFolder& parsed, std::ostream& out, std::ostream& err) {
+    const BaseLock lock(parsed.dir, LockMode::Exclusive);
     const ForgetPlan plan = planForget(parsed.dir, parsed.text);
     if (plan.items.empty()) {
         err << "quelta-base forget: nothing was learned from " << inQuotes(plan.UserPhrase)
@@ -64,7 +66,7 @@ int runForget(const std::vector<std::string>& args, std::ostream& out, std::ostr
     try {
         status = forgetInBase(parsed, out, err);
     } catch (const FileError& e) {
-        err << "quelta-base forget: " << e.what() << '\n';
+        reportFileError("forget", e, err);
         status = 1;
     }
     return finishOutput("forget", status, out, err);

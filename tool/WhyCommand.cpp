@@ -3,6 +3,7 @@
 #include "engine/ReplyExplanation.h"
 #include "engine/StageRules.h"
 #include "store/BaseFiles.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 
@@ -47,7 +48,10 @@ std::string headline(const ReplySource& source) {
 // Explains the reply from the Base in `dir`, reading it only.
 int explainFromBase(const std::filesystem::path& dir, const std::string& phrase,
                     std::ostream& out) {
-    const ReplyExplanation explanation = explainReply(dir, phrase);
+    const ReplyExplanation explanation = [&] {
+        const BaseLock lock(dir, LockMode::Shared);
+        return explainReply(dir, phrase);
+    }();
     for (std::size_t i = 0; i < explanation.sources.size(); ++i) {
         const ReplySource& source = explanation.sources[i];
         if (i > 0)
@@ -70,7 +74,7 @@ int runWhy(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         status = explainFromBase(parsed.dir, parsed.text, out);
     } catch (const FileError& e) {
-        err << "quelta-base why: " << e.what() << '\n';
+        reportFileError("why", e, err);
         status = 1;
     }
     return finishOutput("why", status, out, err);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,6 +172,79 @@ TEST_F(ChatTool, folderArgument_namesTheBaseToTalkWith) {
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("no folder"), std::string::npos) << missing.err;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatTool, controlCharacterInALine_isReported_andNothingOfItIsLearned) {
+    const Lines wordsBefore = cat("Words.Dat");
+    const Talk talk = chat("как\rдела?\n"
+                           "раз\x1b[31mдва\n"
+                           "раз\tдва\n" +
+                           std::string("раз\0два\n", 14) + "как дела?\n");
+    EXPECT_EQ(talk.status, 1);
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+    EXPECT_EQ(talk.err,
+              "quelta-base chat: line 1: The phrase holds the control character 0x0D at position "
+              "4; nothing was said\n"
+              "quelta-base chat: line 2: The phrase holds the control character 0x1B at position "
+              "4; nothing was said\n"
+              "quelta-base chat: line 3: The phrase holds the control character 0x09 at position "
+              "4; nothing was said\n"
+              "quelta-base chat: line 4: The phrase holds the control character 0x00 at position "
+              "4; nothing was said\n");
+    EXPECT_EQ(cat("Words.Dat"), wordsBefore);
+    EXPECT_EQ(cat("W2.Dat"), Lines{"Ну-ну."});
+    const Talk after = run({"check"}, "");
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out.find("warning"), std::string::npos) << after.out;
+}
+
+TEST_F(ChatTool, endlessLine_isRefusedAsItIsRead_andTheTalkGoesOn) {
+    const Talk talk = chat(std::string(8 << 20, '\0') + "\nкак дела?\n");
+    EXPECT_EQ(talk.status, 1);
+    EXPECT_EQ(talk.out, "Хорошо.\n");
+    EXPECT_EQ(talk.err, "quelta-base chat: line 1: not said: the line is longer than 1028 bytes\n");
+}
+
+TEST_F(ChatTool, unusableFolder_failsWithAClearMessage) {
+    fs::create_symlink("loop", home / "loop");
+    const std::string overLong = "/" + std::string(5000, 'x');
+    for (const std::string& dir : {(home / "loop").string(), overLong}) {
+        const Talk talk = run({"chat", dir}, "как дела?\n");
+        EXPECT_EQ(talk.status, 1) << dir.substr(0, 40);
+        EXPECT_EQ(talk.out, "");
+        EXPECT_EQ(talk.err.rfind("quelta-base chat: cannot use the folder ", 0), 0) << talk.err;
+    }
+}
+
+TEST_F(ChatTool, fifoForAPhraseFile_failsAtOnce) {
+    fs::remove(home / "Base/W2.Dat");
+    ASSERT_EQ(::mkfifo((home / "Base/W2.Dat").c_str(), 0644), 0);
+    const Talk talk = chat("привет\n");
+    EXPECT_EQ(talk.status, 1);
+    EXPECT_EQ(talk.err, "quelta-base chat: line 1: Cannot open file Base/W2.Dat\n");
+    const Talk cat = run({"cat", "Base/W2.Dat"}, "");
+    EXPECT_EQ(cat.status, 1);
+    EXPECT_EQ(cat.err, "quelta-base cat: Cannot open file Base/W2.Dat\n");
+}
+
+TEST_F(ChatTool, leftoverOfAnInterruptedSave_isReportedByCheck_andClearedByTheNextTalk) {
+    std::ofstream(home / "Base/.Words.Dat.a1b2c3d4e5.saving") << "half a save";
+    const Talk before = run({"check"}, "");
+    // Reading past it is safe, so it is a warning, not a problem.
+    EXPECT_EQ(before.status, 0);
+    EXPECT_NE(before.out.find("warning: Base/.Words.Dat.a1b2c3d4e5.saving: a temporary file left "
+                              "by an interrupted save\n"),
+              std::string::npos)
+        << before.out;
+    EXPECT_NE(before.out.find("1 warning."), std::string::npos) << before.out;
+
+    EXPECT_EQ(chat("как дела?\n").status, 0);
+    EXPECT_FALSE(fs::exists(home / "Base/.Words.Dat.a1b2c3d4e5.saving"));
+    EXPECT_EQ(run({"check"}, "").status, 0);
 }
 
 } // namespace

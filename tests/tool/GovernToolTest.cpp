@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -220,8 +221,14 @@ TEST_F(GovernToolTest, forgetDryRun_showsTheRemovals_andChangesNothing) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "W2.Dat line 3: would remove the line \"Пока.\"\n");
     EXPECT_EQ(snapshot(), before);
-    const fs::directory_iterator entries(home / "Base");
-    EXPECT_EQ(std::distance(fs::begin(entries), fs::end(entries)), 8);
+    // Nothing new beside the eight files but the Base's lock file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home / "Base"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".quelta.lock", "BigString.Dat", "Log.Quelta", "Pause.Dat",
+                                        "Povtor.Dat", "W1.Dat", "W2.Dat", "Words.Dat", "X.Dat"}));
 }
 
 TEST_F(GovernToolTest, forget_nothingMatchedOrMisuse_changesNothing) {
