@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConversationMenu.h"
 
 #include "TextEdge.h"

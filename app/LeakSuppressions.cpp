@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In a build with AddressSanitizer: libdbus keeps a buffer of its connection attempt until the
 // process ends, which LeakSanitizer reports at exit. Only that library is excused.
 #if defined(__has_feature)

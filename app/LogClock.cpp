@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogClock.h"
 
 namespace quelta::edge {

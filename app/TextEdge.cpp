@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextEdge.h"
 
 #include "store/Cp1251.h"

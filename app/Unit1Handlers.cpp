@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogClock.h"
 #include "TextEdge.h"
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ViewColors.h"
 
 #include "engine/Colors.h"

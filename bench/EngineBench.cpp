@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exchanges and the knowledge base's load and save against their floors, at 1,000, 10,000
 // and 100,000 records, in one binary so that the ratios compare like with like:
 // - a hit exchange against reading Words.Dat's bytes into a reused buffer and one pass over its

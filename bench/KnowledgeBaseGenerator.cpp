@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KnowledgeBaseGenerator.h"
 
 #include "store/PhraseFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load and save of a 100,000-record knowledge base against their floors: reading the same file
 // into a reused buffer and finding its line ends; writing the same bytes to a new file the way
 // the save does (temporary file, flush to disk, rename).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Colors.h"
 
 namespace quelta::engine {

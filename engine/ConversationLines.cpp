@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConversationLines.h"
 
 namespace quelta::engine {

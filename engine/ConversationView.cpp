@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ConversationView.h"
 
 #include "Colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Dialogue.h"
 
 #include "BuiltInLists.h"

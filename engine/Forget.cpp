@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Forget.h"
 
 #include "KnowledgeBaseRecord.h"

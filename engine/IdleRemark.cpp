@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IdleRemark.h"
 
 #include "Stages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KnowledgeBaseLookup.h"
 
 #include "KnowledgeBaseRecord.h"

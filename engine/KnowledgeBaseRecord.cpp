@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KnowledgeBaseRecord.h"
 
 #include <algorithm>

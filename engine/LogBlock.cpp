@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LogBlock.h"
 
 #include "Stages.h"

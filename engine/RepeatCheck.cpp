@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Stages.h"
 #include "store/BaseFiles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StageRules.h"
 #include "Stages.h"
 #include "store/BaseFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ReplyExplanation.h"
 
 #include "BuiltInLists.h"

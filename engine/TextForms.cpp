@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextForms.h"
 
 namespace quelta::engine {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the phrase-file loader, and checks that whatever lines come out
 // survive a save and a load unchanged, and that a document of another program gives no control
 // character but tab.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in a build folder configured for Release (scripts/package).
 
 set(CPACK_PACKAGE_NAME quelta)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns CHANGELOG.md into a Debian changelog: each "## VERSION — YYYY-MM-DD" heading opens an
 # entry, each "- " item becomes a "  * " item, and its indented lines continue it. Anything else
 # after the first heading is an error, so the Markdown file cannot take a form that is silently

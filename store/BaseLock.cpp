@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BaseLock.h"
 
 #include "Cp1251.h"

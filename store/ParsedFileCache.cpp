@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ParsedFileCache.h"
 
 #include "PhraseFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PhraseFile.h"
 
 #include "FileError.h"

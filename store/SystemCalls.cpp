@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SystemCalls.h"
 
 #include <cstdio>

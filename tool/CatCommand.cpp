@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Commands.h"
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Commands.h"
 #include "engine/Colors.h"
 #include "engine/Dialogue.h"

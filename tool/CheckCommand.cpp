@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "engine/KnowledgeBaseRecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ConversationMenu.h"
 
 #include "FormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FormFixture.h"
 #include "app/Cp1251Validator.h"
 #include "app/TextEdge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/LogClock.h"
 
 #include "QtPrinters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a Base that another program holds: the exchange waits a few seconds, then the
 // error box says so, and nothing of the exchange is shown or saved.
 #include "FormFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/ConversationView.h"
 
 #include "engine/Colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/PhraseScan.h"
 
 #include "EngineTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/Random.h"
 
 #include "engine/IdleRemark.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue holds the Base's lock for each of its operations on the phrase files, and
 // refuses a phrase that a phrase file could not hold as one line.
 #include "EngineTestSupport.h"

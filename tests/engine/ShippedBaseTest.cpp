@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Base that ships with Quelta, against everyday phrases of a new user: each phrase of the
 // fixture names the key of Words.Dat that should answer it, and the answer must come from
 // that record through the same lookup the window uses.

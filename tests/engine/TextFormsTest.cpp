@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/TextForms.h"
 
 #include "EngineTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Base's lock: readers share it, a writer holds it alone, a program waits for it a bounded
 // time, and the writer that takes it clears what killed saves left behind.
 #include "store/BaseLock.h"

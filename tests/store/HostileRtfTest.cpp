@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile documents must load without crashing, recursing or blowing up; each case checks the
 // text that comes out, so that nothing is silently skipped.
 #include "store/PhraseFile.h"

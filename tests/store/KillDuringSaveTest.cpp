@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A process killed in the middle of saving a large phrase file leaves the file whole: either
 // as it was before the save or as the save meant to write it, whichever way the temporary file
 // is made and however many processes save at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A saved phrase file opens in LibreOffice as the same paragraphs. Runs only where LibreOffice
 // is installed.
 #include "StoreTestSupport.h"

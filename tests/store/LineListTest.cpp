@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/LineList.h"
 
 #include "StoreTestSupport.h"

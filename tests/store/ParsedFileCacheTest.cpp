@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/ParsedFileCache.h"
 
 #include "StoreTestSupport.h"

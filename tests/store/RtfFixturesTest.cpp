@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Phrase files written by other programs load as the paragraphs they show.
 #include "StoreTestSupport.h"
 #include "store/Cp1251.h"

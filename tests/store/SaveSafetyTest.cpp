@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a save keeps of the file it replaces, how it puts the new content on disk, and which
 // files a load refuses to read.
 #include "StoreTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TempBase.h"
 
 #include "store/BaseFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs "quelta-base cat" and "quelta-base import" as a user does, in a working folder of
 // their own.
 #include "ToolRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Talks with "quelta-base chat" through a pipe, as a user's script does, on a Base of its own.
 // Every phrase file that a reply is drawn from either holds one line or is not drawn from, so
 // each reply is known in advance whatever the clock seeds.

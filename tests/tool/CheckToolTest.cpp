@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ToolRun.h"
 #include "store/BaseFiles.h"
 #include "store/Cp1251.h"

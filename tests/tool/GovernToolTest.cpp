@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "quelta-base why", "find" and "forget" on a small Base of the test's own.
 #include "ToolRun.h"
 #include "store/Cp1251.h"

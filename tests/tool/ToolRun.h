@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the quelta-base executable from a test, as a user would, in a folder of the test's own.
 #pragma once
 

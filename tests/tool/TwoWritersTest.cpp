@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two "quelta-base chat" processes teach distinct phrases into one Base at the same time:
 // every phrase is kept, whichever way saves make their temporary files.
 #include "ToolRun.h"
