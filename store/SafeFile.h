@@ -15,6 +15,13 @@ namespace quelta::store {
 // the content does not fit in memory.
 std::string readWholeFile(const std::filesystem::path& file, const std::string& displayPath);
 
+// Reads the whole content of `file` into `content` as readWholeFile does, reusing the storage
+// `content` has. Returns true when the file held exactly the bytes `content` held before: they
+// are compared byte for byte as they are read, so the file is read once either way. Throws as
+// readWholeFile; `content` then holds no file's content.
+bool rereadWholeFile(const std::filesystem::path& file, const std::string& displayPath,
+                     std::string& content);
+
 // Writes a file's content piece by piece through `write`; false when `write` failed.
 using ContentProducer = std::function<bool(const std::function<bool(std::string_view)>& write)>;
 
