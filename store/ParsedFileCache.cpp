@@ -93,7 +93,12 @@ public:
             spareLines_ = std::move(known->lines);
             files_.erase(known);
         }
+        // A file mostly grows a little at each save: room to spare spares a copy into fresh
+        // memory when the next document is a few bytes longer.
+        const std::size_t size = buffer.size();
         buffer.clear();
+        if (buffer.capacity() < size + size / 64)
+            reserveInLargePages(buffer, size + size / 16);
         return buffer;
     }
 

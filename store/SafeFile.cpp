@@ -229,20 +229,6 @@ std::pair<size_t, bool> readWhileSame(int fd, size_t expected, std::string& cont
     return {filled, true};
 }
 
-// Gives `content` room for `size` bytes. A large buffer asks the system for large pages before
-// it is first touched: fresh memory costs a fault for each page, and this makes them few.
-void reserveInLargePages(std::string& content, size_t size) {
-    constexpr size_t largePage = size_t{2} << 20;
-    content.reserve(size);
-    if (size < 2 * largePage)
-        return;
-    const auto start = reinterpret_cast<uintptr_t>(content.data());
-    const uintptr_t first = (start + largePage - 1) & ~(largePage - 1);
-    const uintptr_t last = (start + content.capacity()) & ~(largePage - 1);
-    if (last > first) // only a hint: without large pages the memory works as well
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 // Reads all of `fd`, which held `expectedSize` bytes when it was measured, into `content`,
 // reusing its storage. Returns whether `content` held exactly these bytes before.
 bool readAll(int fd, off_t expectedSize, std::string& content) {
@@ -277,6 +263,18 @@ bool readAll(int fd, off_t expectedSize, std::string& content) {
 }
 
 } // namespace
+
+void reserveInLargePages(std::string& content, size_t size) {
+    constexpr size_t largePage = size_t{2} << 20;
+    content.reserve(size);
+    if (size < 2 * largePage)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(content.data());
+    const uintptr_t first = (start + largePage - 1) & ~(largePage - 1);
+    const uintptr_t last = (start + content.capacity()) & ~(largePage - 1);
+    if (last > first) // only a hint: without large pages the memory works as well
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 std::string readWholeFile(const fs::path& file, const std::string& displayPath) {
     std::string content;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,10 @@ namespace quelta::store {
 // fails at once, without waiting for a writer), "Failed to Load Stream" when reading fails or
 // the content does not fit in memory.
 std::string readWholeFile(const std::filesystem::path& file, const std::string& displayPath);
+
+// Gives `content` room for `size` bytes. A large buffer asks the system for large pages before
+// it is first touched: fresh memory costs a fault for each page, and this makes them few.
+void reserveInLargePages(std::string& content, std::size_t size);
 
 // Reads the whole content of `file` into `content` as readWholeFile does, reusing the storage
 // `content` has. Returns true when the file held exactly the bytes `content` held before: they
