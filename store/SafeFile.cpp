@@ -236,8 +236,10 @@ bool readAll(int fd, off_t expectedSize, std::string& content) {
     auto [filled, same] = content.size() == expected ? readWhileSame(fd, expected, content)
                                                      : std::pair<size_t, bool>{0, false};
     if (content.size() < expected) {
-        if (content.capacity() < expected)
+        if (content.capacity() < expected) {
+            content.clear(); // nothing held before is kept: no need to move it
             reserveInLargePages(content, expected);
+        }
         content.resize(expected);
     }
     char probe[4096]; // the file may have grown since it was measured
