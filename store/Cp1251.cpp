@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace quelta::store {
@@ -106,10 +107,31 @@ std::optional<unsigned char> unicodeToCp1251(char32_t codePoint) {
 
 std::string cp1251ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size() * 2);
-    for (const char c : text)
-        appendUtf8(out, cp1251ToUnicode(static_cast<unsigned char>(c)));
+    appendCp1251AsUtf8(out, text);
     return out;
+}
+
+void appendCp1251AsUtf8(std::string& out, std::string_view text) {
+    // Each byte's UTF-8 form: its length, then up to three bytes.
+    static const std::array<std::array<char, 4>, 256> utf8 = [] {
+        std::array<std::array<char, 4>, 256> table{};
+        for (size_t byte = 0; byte < table.size(); ++byte) {
+            std::string form;
+            appendUtf8(form, cp1251ToUnicode(static_cast<unsigned char>(byte)));
+            table[byte][0] = static_cast<char>(form.size());
+            std::copy(form.begin(), form.end(), table[byte].begin() + 1);
+        }
+        return table;
+    }();
+    const size_t start = out.size();
+    out.resize(start + text.size() * 3); // the longest form of a byte is three bytes
+    char* to = out.data() + start;
+    for (const char c : text) {
+        const std::array<char, 4>& form = utf8[static_cast<unsigned char>(c)];
+        std::memcpy(to, form.data() + 1, 3);
+        to += form[0];
+    }
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 Cp1251Conversion convertUtf8ToCp1251(std::string_view utf8) {

@@ -24,6 +24,10 @@ std::optional<unsigned char> unicodeToCp1251(char32_t codePoint);
 // The UTF-8 form of Windows-1251 text.
 std::string cp1251ToUtf8(std::string_view text);
 
+// Appends the UTF-8 form of Windows-1251 text to `out`, byte by byte from a table: the same
+// bytes as cp1251ToUtf8, for converting much text into one reused buffer.
+void appendCp1251AsUtf8(std::string& out, std::string_view text);
+
 // The outcome of converting UTF-8 to Windows-1251: on failure `text` holds what was converted
 // before the offending character, and the error fields say where it is.
 struct Cp1251Conversion {

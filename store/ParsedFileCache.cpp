@@ -5,14 +5,9 @@
 #include "SafeFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <list>
-#include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quelta::store {
 
@@ -24,7 +19,6 @@ namespace {
 constexpr std::size_t maxFiles = 8;
 constexpr std::size_t maxTotalBytes = std::size_t{1} << 30;
 constexpr std::size_t maxFileBytes = maxTotalBytes / 4;
-constexpr std::size_t compareChunk = std::size_t{1} << 18;
 
 struct ParsedFile {
     fs::path file;
@@ -52,17 +46,34 @@ public:
     void load(const fs::path& file, const std::string& displayPath,
               std::vector<std::string>& lines) {
         const std::lock_guard lock(mutex_);
-        const auto known = find(file);
-        if (known != files_.end() && holdsExactly(file, known->bytes)) {
-            files_.splice(files_.begin(), files_, known);
-            ++reuses_;
-            copyInto(lines, known->lines);
+        auto known = find(file);
+        if (known == files_.end()) {
+            std::string bytes = readWholeFile(file, displayPath);
+            std::vector<std::string> parsed = parsePhraseFileContent(bytes);
+            keep(file, std::move(bytes), parsed);
+            lines = std::move(parsed);
             return;
         }
-        std::string bytes = readWholeFile(file, displayPath);
-        std::vector<std::string> parsed = parsePhraseFileContent(bytes);
-        keep(file, std::move(bytes), parsed);
+        // The file is read once into the kept bytes, compared with them as it comes.
+        files_.splice(files_.begin(), files_, known);
+        std::vector<std::string> parsed;
+        try {
+            if (rereadWholeFile(file, displayPath, known->bytes)) {
+                ++reuses_;
+                copyInto(lines, known->lines);
+                return;
+            }
+            parsed = parsePhraseFileContent(known->bytes);
+            if (known->bytes.size() <= maxFileBytes)
+                copyInto(known->lines, parsed);
+        } catch (...) {
+            files_.erase(known); // never bytes with lines that are not theirs
+            throw;
+        }
+        if (known->bytes.size() > maxFileBytes)
+            files_.erase(known);
         lines = std::move(parsed);
+        trim();
     }
 
     void remember(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
@@ -79,9 +90,15 @@ public:
         std::string buffer;
         if (const auto known = find(file); known != files_.end()) {
             buffer = std::move(known->bytes);
+            spareLines_ = std::move(known->lines);
             files_.erase(known);
         }
+        // A file mostly grows a little at each save: room to spare spares a copy into fresh
+        // memory when the next document is a few bytes longer.
+        const std::size_t size = buffer.size();
         buffer.clear();
+        if (buffer.capacity() < size + size / 64)
+            reserveInLargePages(buffer, size + size / 16);
         return buffer;
     }
 
@@ -115,7 +132,7 @@ private:
             return;
         }
         if (entry == files_.end())
-            entry = files_.insert(files_.begin(), ParsedFile{file, {}, {}});
+            entry = files_.insert(files_.begin(), ParsedFile{file, {}, std::move(spareLines_)});
         else
             files_.splice(files_.begin(), files_, entry);
         try {
@@ -125,6 +142,11 @@ private:
             throw;
         }
         entry->bytes = std::move(bytes);
+        trim();
+    }
+
+    // Forgets the least recently used files beyond the bounds.
+    void trim() {
         std::size_t total = 0;
         auto it = files_.begin();
         for (std::size_t count = 0; it != files_.end(); ++it, ++count) {
@@ -135,45 +157,9 @@ private:
         files_.erase(it, files_.end());
     }
 
-    // Whether `file` now holds exactly `expected`: read to its end in chunks into a buffer kept
-    // between loads and compared as it comes. Any failure to read counts as a difference; the
-    // full read that follows then reports it.
-    bool holdsExactly(const fs::path& file, const std::string& expected) {
-        // Non-blocking, so that a FIFO put in the file's place fails the type check below
-        // instead of waiting for a writer.
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        const bool same = readsAs(fd, expected);
-        ::close(fd);
-        return same;
-    }
-
-    bool readsAs(int fd, std::string_view expected) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-            static_cast<std::size_t>(info.st_size) != expected.size())
-            return false;
-        if (!chunk_)
-            chunk_ = std::make_unique<char[]>(compareChunk);
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk_.get(), compareChunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            if (n == 0)
-                return expected.empty();
-            const auto got = static_cast<std::size_t>(n);
-            if (got > expected.size() || std::memcmp(chunk_.get(), expected.data(), got) != 0)
-                return false;
-            expected.remove_prefix(got);
-        }
-    }
-
     std::mutex mutex_;
-    std::list<ParsedFile> files_; // the most recently used first
-    std::unique_ptr<char[]> chunk_;
+    std::list<ParsedFile> files_;         // the most recently used first
+    std::vector<std::string> spareLines_; // storage of lines kept before, for the next entry
     std::size_t reuses_ = 0;
 };
 

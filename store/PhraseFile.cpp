@@ -44,6 +44,14 @@ std::optional<fs::path> saveTarget(const fs::path& path, const fs::path& workDir
     return *resolvedFolder / path.filename();
 }
 
+// The file a load of `path` reads, as found on disk.
+fs::path existingFile(const std::string& path, const fs::path& workDir) {
+    auto file = resolvePathIgnoringCase(path, workDir);
+    if (!file)
+        throw FileError::cannotOpen(displayPath(path));
+    return *file;
+}
+
 } // namespace
 
 std::string phraseFilePath(std::string_view name) {
@@ -65,12 +73,19 @@ std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path&
 
 void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
                     const fs::path& workDir) {
-    const auto file = resolvePathIgnoringCase(path, workDir);
-    if (!file)
-        throw FileError::cannotOpen(displayPath(path));
+    const fs::path file = existingFile(path, workDir);
     try {
-        loadParsedFile(*file, displayPath(path), lines);
+        loadParsedFile(file, displayPath(path), lines);
     } catch (const std::bad_alloc&) { // a file too large for the memory left
+        throw FileError::failedToLoad(ENOMEM);
+    }
+}
+
+std::vector<std::string> loadPhraseFileOnce(const std::string& path, const fs::path& workDir) {
+    const fs::path file = existingFile(path, workDir);
+    try {
+        return parsePhraseFileContent(readWholeFile(file, displayPath(path)));
+    } catch (const std::bad_alloc&) {
         throw FileError::failedToLoad(ENOMEM);
     }
 }

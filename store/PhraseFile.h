@@ -24,6 +24,10 @@ std::vector<std::string> loadPhraseFile(const std::string& path,
 // as they were.
 void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
                     const std::filesystem::path& workDir = {});
+// The same as loadPhraseFile, keeping nothing for a later load: for a program that reads the
+// file once, which then pays for no copy of its bytes or lines.
+std::vector<std::string> loadPhraseFileOnce(const std::string& path,
+                                            const std::filesystem::path& workDir = {});
 
 // Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
 // then renamed over it. Throws FileError; on failure the old file is left whole.

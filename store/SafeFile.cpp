@@ -10,13 +10,18 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quelta::store {
 
@@ -193,10 +198,50 @@ bool copyAttributes(const fs::path& source, int targetFd) {
                         nullptr) == 0;
 }
 
-// Reads all of `fd`, which held `expectedSize` bytes when it was measured.
-std::string readAll(int fd, off_t expectedSize) {
-    std::string content(static_cast<size_t>(expectedSize), '\0');
+constexpr size_t compareChunk = size_t{1} << 18;
+
+// Reads `fd` from its start while it matches the first bytes of `content`, at most `expected`
+// bytes, a chunk at a time through a buffer this thread keeps. The first chunk that differs is
+// copied into its place in `content`. Returns how many bytes of `content` now hold the file's
+// first bytes, and whether they all matched.
+std::pair<size_t, bool> readWhileSame(int fd, size_t expected, std::string& content) {
+    thread_local std::unique_ptr<char[]> chunk;
+    if (!chunk)
+        chunk = std::make_unique<char[]>(compareChunk);
     size_t filled = 0;
+    while (filled < expected) {
+        const ssize_t n = ::read(fd, chunk.get(), std::min(compareChunk, expected - filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError::failedToLoad(errno);
+        }
+        if (n == 0)
+            return {filled, false}; // the file has shrunk since it was measured
+        const auto got = static_cast<size_t>(n);
+        const bool same = std::memcmp(chunk.get(), content.data() + filled, got) == 0;
+        if (!same)
+            std::memcpy(content.data() + filled, chunk.get(), got);
+        filled += got;
+        if (!same)
+            return {filled, false};
+    }
+    return {filled, true};
+}
+
+// Reads all of `fd`, which held `expectedSize` bytes when it was measured, into `content`,
+// reusing its storage. Returns whether `content` held exactly these bytes before.
+bool readAll(int fd, off_t expectedSize, std::string& content) {
+    const auto expected = static_cast<size_t>(expectedSize);
+    auto [filled, same] = content.size() == expected ? readWhileSame(fd, expected, content)
+                                                     : std::pair<size_t, bool>{0, false};
+    if (content.size() < expected) {
+        if (content.capacity() < expected) {
+            content.clear(); // nothing held before is kept: no need to move it
+            reserveInLargePages(content, expected);
+        }
+        content.resize(expected);
+    }
     char probe[4096]; // the file may have grown since it was measured
     for (;;) {
         const bool full = filled == content.size();
@@ -213,21 +258,40 @@ std::string readAll(int fd, off_t expectedSize) {
         if (full)
             content.append(probe, static_cast<size_t>(n));
         filled += static_cast<size_t>(n);
+        same = false;
     }
     content.resize(filled);
-    return content;
+    return same;
 }
 
 } // namespace
 
+void reserveInLargePages(std::string& content, size_t size) {
+    constexpr size_t largePage = size_t{2} << 20;
+    content.reserve(size);
+    if (size < 2 * largePage)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(content.data());
+    const uintptr_t first = (start + largePage - 1) & ~(largePage - 1);
+    const uintptr_t last = (start + content.capacity()) & ~(largePage - 1);
+    if (last > first) // only a hint: without large pages the memory works as well
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 std::string readWholeFile(const fs::path& file, const std::string& displayPath) {
+    std::string content;
+    rereadWholeFile(file, displayPath, content);
+    return content;
+}
+
+bool rereadWholeFile(const fs::path& file, const std::string& displayPath, std::string& content) {
     // Opening a FIFO without O_NONBLOCK waits for a writer before the type can be checked.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileError::cannotOpen(displayPath);
     try {
-        return readAll(fd.get(), info.st_size);
+        return readAll(fd.get(), info.st_size, content);
     } catch (const std::bad_alloc&) {
         throw FileError::failedToLoad(ENOMEM);
     } catch (const std::length_error&) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,17 @@ namespace quelta::store {
 // fails at once, without waiting for a writer), "Failed to Load Stream" when reading fails or
 // the content does not fit in memory.
 std::string readWholeFile(const std::filesystem::path& file, const std::string& displayPath);
+
+// Gives `content` room for `size` bytes. A large buffer asks the system for large pages before
+// it is first touched: fresh memory costs a fault for each page, and this makes them few.
+void reserveInLargePages(std::string& content, std::size_t size);
+
+// Reads the whole content of `file` into `content` as readWholeFile does, reusing the storage
+// `content` has. Returns true when the file held exactly the bytes `content` held before: they
+// are compared byte for byte as they are read, so the file is read once either way. Throws as
+// readWholeFile; `content` then holds no file's content.
+bool rereadWholeFile(const std::filesystem::path& file, const std::string& displayPath,
+                     std::string& content);
 
 // Writes a file's content piece by piece through `write`; false when `write` failed.
 using ContentProducer = std::function<bool(const std::function<bool(std::string_view)>& write)>;

@@ -5,9 +5,11 @@
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
 
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace quelta::tool {
 
@@ -37,8 +39,19 @@ int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream
         std::optional<BaseLock> lock;
         if (const auto workDir = workDirOfPhraseFile(args[0]))
             lock.emplace(*workDir, LockMode::Shared);
-        for (const std::string& line : loadPhraseFile(args[0]))
-            out << cp1251ToUtf8(line) << '\n';
+        // The text goes out in large blocks, converted into one buffer.
+        constexpr std::size_t blockSize = std::size_t{1} << 20;
+        std::string block;
+        block.reserve(blockSize * 2);
+        for (const std::string& line : loadPhraseFileOnce(args[0])) {
+            appendCp1251AsUtf8(block, line);
+            block += '\n';
+            if (block.size() >= blockSize) {
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                block.clear();
+            }
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
     } catch (const FileError& e) {
         err << "quelta-base cat: " << e.terminalText() << '\n';
         if (!e.cause().empty())

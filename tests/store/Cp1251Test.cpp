@@ -89,6 +89,22 @@ TEST(Cp1251Test, text_convertsToUtf8AndBack) {
     EXPECT_EQ(utf8ToCp1251("Ёлка — «ель»"), "\xA8\xEB\xEA\xE0 \x97 \xAB\xE5\xEB\xFC\xBB");
 }
 
+// Appending to text already in the buffer keeps it and adds each byte's UTF-8 form: one, two
+// or three bytes, as the byte's code point needs.
+TEST(Cp1251Test, appendAsUtf8_keepsWhatTheBufferHeldAndAddsEachBytesForm) {
+    std::string out = "held ";
+    appendCp1251AsUtf8(out, "A\xC0\xFF\x88\x98");
+    appendCp1251AsUtf8(out, "");
+    appendCp1251AsUtf8(out, "\xB9");
+    EXPECT_EQ(out, "held A\xD0\x90\xD1\x8F\xE2\x82\xAC\xC2\x98\xE2\x84\x96");
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string form;
+        appendCp1251AsUtf8(form, byte);
+        EXPECT_EQ(utf8ToCp1251(form), byte) << b;
+    }
+}
+
 struct BadInput {
     const char* name;
     std::string utf8;

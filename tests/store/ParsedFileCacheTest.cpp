@@ -27,6 +27,14 @@ protected:
     }
 };
 
+// How many lines a plain text of CR LF ends holds.
+std::size_t splitLines(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2)
+        ++count;
+    return count;
+}
+
 // Plain lines long enough to span several chunks of the comparison.
 std::string manyLines(std::size_t bytes) {
     std::string text;
@@ -152,6 +160,32 @@ TEST_F(ParsedFileCacheTest, failedLoadIntoHeldLines_leavesThem) {
     EXPECT_EQ(errorOf([&] { loadPhraseFile("Base/None.Dat", lines, dir.path()); }),
               "Cannot open file Base/None.Dat");
     EXPECT_EQ(lines, Lines{"kept"});
+}
+
+// A kept file replaced by another program with content of another size, large enough for the
+// buffer to be taken anew, or with the same size and a byte changed at its far end.
+TEST_F(ParsedFileCacheTest, keptFileReplacedByLargerOrSmallerContent_givesTheNewLines) {
+    const std::string small = manyLines(100'000);
+    const std::string large = manyLines(6'000'000);
+    std::string changed = large;
+    changed[large.size() - 3] = 'z';
+    const std::string& largeChangedAtEnd = changed;
+    for (const std::string* content : {&small, &large, &largeChangedAtEnd, &small, &large}) {
+        test::writeFile(dir / "Base/W2.Dat", *content);
+        EXPECT_EQ(loadAndCompare("Base/W2.Dat").size(), splitLines(*content));
+    }
+}
+
+// A load for a program that reads the file once gives the same lines and keeps nothing, so the
+// next load parses again.
+TEST_F(ParsedFileCacheTest, loadOnce_givesTheLinesAndKeepsNothing) {
+    test::writeFile(dir / "Base/W1.Dat", "a\r\n\xC0\r\n");
+    EXPECT_EQ(loadPhraseFileOnce("Base/w1.dat", dir.path()), (Lines{"a", "\xC0"}));
+    const std::size_t before = parsedFileReuses();
+    EXPECT_EQ(load("Base/W1.Dat"), (Lines{"a", "\xC0"}));
+    EXPECT_EQ(parsedFileReuses(), before);
+    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+              "Cannot open file Base/None.Dat");
 }
 
 // Files of the same name in different folders are told apart.
