@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"
@@ -53,20 +54,13 @@ int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
     } catch (const FileError& e) {
-        err << "quelta-base cat: " << e.terminalText() << '\n';
-        if (!e.cause().empty())
-            err << "quelta-base cat: " << e.cause() << '\n';
+        reportFileError("cat", e, err);
         return 1;
     } catch (const std::bad_alloc&) {
         err << "quelta-base cat: " << FileError::failedToLoad().what() << '\n';
         return 1;
     }
-    out.flush();
-    if (!out) {
-        err << "quelta-base cat: cannot write the output\n";
-        return 1;
-    }
-    return 0;
+    return finishOutput("cat", 0, out, err);
 }
 
 } // namespace quelta::tool

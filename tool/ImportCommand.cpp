@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"
@@ -118,9 +119,7 @@ int importText(const std::string& textName, const std::string& file, std::ostrea
     try {
         saveUnderLock(file, lines);
     } catch (const FileError& e) {
-        err << "quelta-base import: " << e.terminalText() << '\n';
-        if (!e.cause().empty())
-            err << "quelta-base import: " << e.cause() << '\n';
+        reportFileError("import", e, err);
         return 1;
     }
     return 0;
