@@ -21,9 +21,11 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quelta::tool {
 
@@ -83,9 +85,47 @@ struct AnsweringKey {
     std::string_view key;
 };
 
+// The answering keys met so far, for finding those that are a contiguous part of a later key
+// (the only ones the phrase scan can find in it) without comparing every pair of keys: the
+// later key's parts of the lengths those keys have are looked up, so a knowledge base grown
+// to many thousands of records is checked in seconds, not hours.
+class AnsweringKeys {
+public:
+    void add(std::size_t index, std::string_view key) {
+        if (firstIndexOf_.emplace(key, index).second)
+            lengths_.insert(key.size());
+    }
+
+    // The answering keys found in `key` as a contiguous part, in the order of their records.
+    std::vector<AnsweringKey> partsOf(std::string_view key) const {
+        std::vector<AnsweringKey> found;
+        for (const std::size_t length : lengths_) {
+            if (length > key.size())
+                break;
+            for (std::size_t start = 0; start + length <= key.size(); ++start) {
+                const auto known = firstIndexOf_.find(key.substr(start, length));
+                if (known != firstIndexOf_.end())
+                    found.push_back({known->second, known->first});
+            }
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const AnsweringKey& a, const AnsweringKey& b) { return a.index < b.index; });
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const AnsweringKey& a, const AnsweringKey& b) {
+                                    return a.index == b.index;
+                                }),
+                    found.end());
+        return found;
+    }
+
+private:
+    std::unordered_map<std::string_view, std::size_t> firstIndexOf_;
+    std::set<std::size_t> lengths_;
+};
+
 // A key that never answers: shadowed by an earlier answering key, or never found at all in a
 // phrase that is always upper-cased before the scan.
-void lintKey(std::size_t index, std::string_view key, const std::vector<AnsweringKey>& earlier,
+void lintKey(std::size_t index, std::string_view key, const AnsweringKeys& earlier,
              Findings& findings) {
     if (UpperCyrillic(key) != key) {
         findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
@@ -93,7 +133,7 @@ void lintKey(std::size_t index, std::string_view key, const std::vector<Answerin
                          "upper-cased before the search");
         return;
     }
-    for (const AnsweringKey& first : earlier) {
+    for (const AnsweringKey& first : earlier.partsOf(key)) {
         // The cheap test first: the earlier key must be found in the later key itself.
         if (!PhraseScan(key, first.key) || !phraseScanAlwaysFindsFirst(first.key, key))
             continue;
@@ -112,7 +152,7 @@ void checkRecords(const std::vector<std::string>& lines, Findings& findings, std
     std::size_t records = 0;
     std::size_t answers = 0;
     std::size_t keysWithoutAnswers = 0;
-    std::vector<AnsweringKey> answering;
+    AnsweringKeys answering;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto keyLength = recordKeyLength(line);
@@ -133,7 +173,7 @@ void checkRecords(const std::vector<std::string>& lines, Findings& findings, std
                              "the last answer is not closed by \";\": " + inQuotes(texts.open));
         const std::string_view key = std::string_view(line).substr(0, *keyLength);
         lintKey(i, key, answering, findings);
-        answering.push_back({i, key});
+        answering.add(i, key);
     }
     out << knowledgeBase << ": " << plural(records, "record") << ", " << plural(answers, "answer")
         << ", " << plural(keysWithoutAnswers, "key") << " still without answers\n";
