@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Load and save of a 100,000-record knowledge base against their floors: reading the same file
 // into a reused buffer and finding its line ends; writing the same bytes to a new file the way
-// the save does (temporary file, flush to disk, rename).
+// the save does (temporary file, flush to disk, rename). And `quelta-base cat` against `wc -l`,
+// as programs and as the reading each does.
 #include "KnowledgeBaseGenerator.h"
+#include "store/Cp1251.h"
 #include "store/PhraseFile.h"
 #include "store/RtfReader.h"
 #include "store/RtfWriter.h"
@@ -14,8 +16,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <spawn.h>
+#include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -91,6 +97,81 @@ void LoadFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
 }
 
+// What `quelta-base cat` does but for its start: the file read in pieces, each line converted
+// to UTF-8 as it comes, the text written out in blocks.
+void CatLines(benchmark::State& state) {
+    Fixture& f = fixture();
+    const int out = ::open("/dev/null", O_WRONLY);
+    std::string block;
+    for (auto _ : state) {
+        quelta::store::forEachPhraseFileLine(
+            quelta::store::phraseFilePath("Words.Dat"),
+            [&](std::string_view line) {
+                quelta::store::appendCp1251AsUtf8(block, line);
+                block += '\n';
+                if (block.size() >= (size_t{1} << 18)) {
+                    benchmark::DoNotOptimize(::write(out, block.data(), block.size()));
+                    block.clear();
+                }
+            },
+            f.dir);
+        benchmark::DoNotOptimize(::write(out, block.data(), block.size()));
+        block.clear();
+    }
+    ::close(out);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
+// What a line counter does: the file read through a small buffer, its line ends counted.
+void CatFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<char> buffer(size_t{1} << 18);
+    for (auto _ : state) {
+        const int fd = ::open(f.wordsFile.c_str(), O_RDONLY);
+        size_t lineEnds = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            for (const char *p = buffer.data(), *end = p + n;
+                 (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+                 ++p)
+                ++lineEnds;
+        ::close(fd);
+        benchmark::DoNotOptimize(lineEnds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
+// Runs a program with its output thrown away, and waits for it to end well.
+void runProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// `quelta-base cat` of the file as a user runs it, against `wc -l` of the same file.
+void CatCommand(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        runProgram({QUELTA_BASE_PROGRAM, "cat", f.wordsFile.string()});
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
+void LineCountCommand(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        runProgram({"wc", "-l", f.wordsFile.string()});
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+}
+
 void Save(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state)
@@ -127,6 +208,10 @@ void SaveFloor(benchmark::State& state) {
 STORE_BENCHMARK(Load);
 STORE_BENCHMARK(LoadFloor);
 STORE_BENCHMARK(Parse);
+STORE_BENCHMARK(CatLines);
+STORE_BENCHMARK(CatFloor);
+STORE_BENCHMARK(CatCommand);
+STORE_BENCHMARK(LineCountCommand);
 STORE_BENCHMARK(Save);
 STORE_BENCHMARK(SaveFloor);
 
@@ -141,11 +226,15 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints "<name>/floor" and returns false when it is above `limit`.
+    // Prints "<name>/floor" and returns false when it is above `limit` (0: no limit).
     bool checkRatio(const std::string& name, const std::string& floor, double limit) {
         if (!seconds_.count(name) || !seconds_.count(floor))
             return true;
         const double ratio = seconds_[name] / seconds_[floor];
+        if (limit == 0) {
+            std::printf("%s / %s = %.2f\n", name.c_str(), floor.c_str(), ratio);
+            return true;
+        }
         std::printf("%s / %s = %.2f (limit %.0f)\n", name.c_str(), floor.c_str(), ratio, limit);
         return ratio <= limit;
     }
@@ -166,6 +255,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool loadOk = reporter.checkRatio("Load", "LoadFloor", 5);
     const bool saveOk = reporter.checkRatio("Save", "SaveFloor", 5);
+    reporter.checkRatio("CatLines", "CatFloor", 0); // in one process, for following the reader
+    const bool catOk = reporter.checkRatio("CatCommand", "LineCountCommand", 5);
     benchmark::Shutdown();
-    return loadOk && saveOk ? 0 : 1;
+    return loadOk && saveOk && catOk ? 0 : 1;
 }

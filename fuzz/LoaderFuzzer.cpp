@@ -1,14 +1,39 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the phrase-file loader, and checks that whatever lines come out
-// survive a save and a load unchanged, and that a document of another program gives no control
-// character but tab.
+// survive a save and a load unchanged, that a document of another program gives no control
+// character but tab, and that an RTF document read in pieces gives the same lines as read whole.
 #include "store/PhraseFile.h"
 #include "store/RtfReader.h"
 #include "store/RtfWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+// The lines of `rtf` read `pieceSize` bytes at a time.
+std::vector<std::string> readInPieces(std::string_view rtf, size_t pieceSize) {
+    std::vector<std::string> lines;
+    quelta::store::RtfLineReader reader(
+        [&lines](std::string_view line) { lines.emplace_back(line); });
+    std::string pending;
+    for (size_t next = 0;;) {
+        const size_t size = std::min(pieceSize, rtf.size() - next);
+        pending.append(rtf.substr(next, size));
+        next += size;
+        const bool last = next == rtf.size();
+        pending.erase(0, reader.feed(pending, last));
+        if (last)
+            break;
+    }
+    return lines;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
@@ -25,5 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (quelta::store::readRtfLines(quelta::store::writeRtfDocument(lines)) != lines)
         std::abort();
+    if (quelta::store::isRtfDocument(content)) {
+        // Whole, the reader takes letters and escapes many at a time; a byte at a time, one by one.
+        const auto whole = quelta::store::readRtfLines(content);
+        if (readInPieces(content, 1) != whole || readInPieces(content, 1 + size % 97) != whole)
+            std::abort();
+    }
     return 0;
 }

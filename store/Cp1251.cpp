@@ -112,26 +112,29 @@ std::string cp1251ToUtf8(std::string_view text) {
 }
 
 void appendCp1251AsUtf8(std::string& out, std::string_view text) {
-    // Each byte's UTF-8 form: its length, then up to three bytes.
+    const size_t start = out.size();
+    out.resize(start + utf8RoomFor(text.size()));
+    out.resize(static_cast<size_t>(writeCp1251AsUtf8(text, out.data() + start) - out.data()));
+}
+
+char* writeCp1251AsUtf8(std::string_view text, char* to) {
+    // Each byte's UTF-8 form in its first bytes, its length in the last.
     static const std::array<std::array<char, 4>, 256> utf8 = [] {
         std::array<std::array<char, 4>, 256> table{};
         for (size_t byte = 0; byte < table.size(); ++byte) {
             std::string form;
             appendUtf8(form, cp1251ToUnicode(static_cast<unsigned char>(byte)));
-            table[byte][0] = static_cast<char>(form.size());
-            std::copy(form.begin(), form.end(), table[byte].begin() + 1);
+            std::copy(form.begin(), form.end(), table[byte].begin());
+            table[byte][3] = static_cast<char>(form.size());
         }
         return table;
     }();
-    const size_t start = out.size();
-    out.resize(start + text.size() * 3); // the longest form of a byte is three bytes
-    char* to = out.data() + start;
     for (const char c : text) {
         const std::array<char, 4>& form = utf8[static_cast<unsigned char>(c)];
-        std::memcpy(to, form.data() + 1, 3);
-        to += form[0];
+        std::memcpy(to, form.data(), 4); // a whole word: the length byte is written over next
+        to += form[3];
     }
-    out.resize(static_cast<size_t>(to - out.data()));
+    return to;
 }
 
 Cp1251Conversion convertUtf8ToCp1251(std::string_view utf8) {

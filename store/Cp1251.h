@@ -28,6 +28,15 @@ std::string cp1251ToUtf8(std::string_view text);
 // bytes as cp1251ToUtf8, for converting much text into one reused buffer.
 void appendCp1251AsUtf8(std::string& out, std::string_view text);
 
+// The room writeCp1251AsUtf8 may use for `size` bytes of text.
+constexpr size_t utf8RoomFor(size_t size) {
+    return size * 3 + 1; // the longest form of a byte is three bytes; one more for a whole word
+}
+
+// Writes the UTF-8 form of Windows-1251 text at `to`, which has utf8RoomFor(text.size()) bytes
+// of room, and returns the end of what it wrote: the same bytes as cp1251ToUtf8.
+char* writeCp1251AsUtf8(std::string_view text, char* to);
+
 // The outcome of converting UTF-8 to Windows-1251: on failure `text` holds what was converted
 // before the offending character, and the error fields say where it is.
 struct Cp1251Conversion {

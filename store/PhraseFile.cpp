@@ -10,7 +10,10 @@
 #include "SafeFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 namespace quelta::store {
 
@@ -82,10 +85,41 @@ void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
 }
 
 std::vector<std::string> loadPhraseFileOnce(const std::string& path, const fs::path& workDir) {
+    std::vector<std::string> lines;
+    forEachPhraseFileLine(
+        path, [&lines](std::string_view line) { lines.emplace_back(line); }, workDir);
+    return lines;
+}
+
+void forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
+                           const fs::path& workDir) {
     const fs::path file = existingFile(path, workDir);
+    std::optional<RtfLineReader> rtf;
+    std::optional<std::string> plainText; // split only once it is whole
+    const auto take = [&](std::string_view piece, bool last, std::uint64_t fileSize) -> size_t {
+        if (!rtf && !plainText) {
+            if (!last && piece.size() < rtfHeaderGroup.size() && rtfHeaderGroup.starts_with(piece))
+                return 0;
+            if (isRtfDocument(piece)) {
+                rtf.emplace(sink);
+            } else {
+                plainText.emplace();
+                reserveInLargePages(*plainText, static_cast<size_t>(fileSize));
+            }
+        }
+        if (rtf)
+            return rtf->feed(piece, last);
+        plainText->append(piece);
+        if (last)
+            for (const std::string& line : splitPlainTextLines(*plainText))
+                sink(line);
+        return piece.size();
+    };
     try {
-        return parsePhraseFileContent(readWholeFile(file, displayPath(path)));
-    } catch (const std::bad_alloc&) {
+        readFileInPieces(file, displayPath(path), take);
+    } catch (const std::bad_alloc&) { // a file too large for the memory left
+        throw FileError::failedToLoad(ENOMEM);
+    } catch (const std::length_error&) {
         throw FileError::failedToLoad(ENOMEM);
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,15 @@ void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
 // file once, which then pays for no copy of its bytes or lines.
 std::vector<std::string> loadPhraseFileOnce(const std::string& path,
                                             const std::filesystem::path& workDir = {});
+
+// Takes each line of a phrase file as it is read; the text is valid only during the call.
+using PhraseLineSink = std::function<void(std::string_view line)>;
+
+// Hands the lines loadPhraseFileOnce would give to `sink`, one by one as they are read, keeping
+// neither the file's bytes nor its lines: an RTF file of any size is read through a small
+// buffer. Throws FileError as loadPhraseFile does; lines already handed on stay handed on.
+void forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
+                           const std::filesystem::path& workDir = {});
 
 // Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
 // then renamed over it. Throws FileError; on failure the old file is left whole.

@@ -5,6 +5,7 @@
 #include "RtfBuffer.h"
 #include "RtfCodePages.h"
 #include "RtfControlWords.h"
+#include "RtfTextRun.h"
 #include "RtfWriter.h"
 
 #include <algorithm>
@@ -109,16 +110,43 @@ constexpr int undeclaredCodePage = 1251;
 
 class RtfParser {
 public:
-    RtfParser(std::string_view rtf, RtfBuffer& line, size_t expectedLines)
-        : p_(rtf.data()), end_(rtf.data() + rtf.size()),
-          keepControlCharacters_(rtf.starts_with(rtfDocumentHeader)),
-          decoder_(keepControlCharacters_), line_(line) {
+    RtfParser(RtfBuffer& line, const RtfLineSink& sink) : line_(line), sink_(sink) {
         line_.clear();
-        lines_.reserve(expectedLines);
     }
 
-    std::vector<std::string> run() {
+    // Reads `piece`, which follows the bytes given before; returns how many of its bytes were
+    // read. The rest begins with a control word or escape that may go on in the bytes after
+    // them, and must be given again with those. With `last`, the piece ends the input and is
+    // read whole.
+    size_t feed(std::string_view piece, bool last) {
+        if (finished_)
+            return piece.size(); // nothing after the document's own group is read
+        p_ = piece.data();
+        end_ = p_ + piece.size();
+        last_ = last;
+        if (!decoder_) {
+            // The header decides how control characters are read.
+            if (!last && piece.size() < rtfDocumentHeader.size() &&
+                rtfDocumentHeader.starts_with(piece))
+                return 0;
+            keepControlCharacters_ = piece.starts_with(rtfDocumentHeader);
+            decoder_.emplace(keepControlCharacters_);
+            table_ = &decoder_->table(undeclaredCodePage);
+        }
+        run();
+        if (finished_ || last)
+            finishDocument();
+        return finished_ ? piece.size() : static_cast<size_t>(p_ - piece.data());
+    }
+
+private:
+    void run() {
         while (p_ < end_ && !finished_) {
+            if (binaryLeft_ > 0) {
+                skipBinary(binaryLeft_);
+                continue;
+            }
+            const char* const tokenStart = p_;
             switch (classOf(*p_)) {
             case ByteClass::Text:
                 groupStart_ = false;
@@ -143,15 +171,26 @@ public:
                 }
                 break;
             }
+            if (needMore_) { // the control word goes on past these bytes: read it again later
+                needMore_ = false;
+                p_ = tokenStart;
+                return;
+            }
         }
+    }
+
+    // The line the input ends in is a line only if not empty.
+    void finishDocument() {
+        if (documentDone_)
+            return;
+        documentDone_ = true;
         if (state_.destination == Destination::Text)
             flushPending();
         if (!line_.empty())
-            lines_.emplace_back(line_.view());
-        return std::move(lines_);
+            sink_(line_.view());
+        line_.clear();
     }
 
-private:
     void openGroup() {
         fallbackLeft_ = 0;
         ignorableNext_ = false;
@@ -181,7 +220,7 @@ private:
         if (const auto it = fontCodePages_.find(font); it != fontCodePages_.end())
             codePage = it->second;
         if (table_->codePage != codePage)
-            table_ = &decoder_.table(codePage);
+            table_ = &decoder_->table(codePage);
     }
 
     // Plain text bytes, one run at a time.
@@ -205,45 +244,47 @@ private:
             return false;
         const char* const start = p_;
         const CodePageDecoder::Table& table = *table_;
+        const bool runs = table.identity && textRunsSupported_;
         constexpr size_t chunk = 1 << 16;
-        for (bool more = true; more && p_ < end_;) {
+        // Each step looks at least at four bytes: an escape's, or a text byte's and the three
+        // after it.
+        while (end_ - p_ >= 4) {
+            const char* const stop = p_ + std::min(static_cast<size_t>(end_ - p_) - 3, chunk);
             // Every input byte gives at most one byte of text.
-            const char* const stop = p_ + std::min(static_cast<size_t>(end_ - p_), chunk);
             char* out = line_.reserve(static_cast<size_t>(stop - p_));
             const char* p = p_;
             while (p < stop) {
-                if (classOf(*p) == ByteClass::Text) {
-                    if (table.identity) {
-                        const char* runEnd = p + 1;
-                        while (runEnd < stop && classOf(*runEnd) == ByteClass::Text)
-                            ++runEnd;
-                        std::memcpy(out, p, static_cast<size_t>(runEnd - p));
-                        out += runEnd - p;
-                        p = runEnd;
-                        continue;
-                    }
-                    const uint16_t entry = table.entries[static_cast<unsigned char>(*p)];
-                    if (entry > 0xFF)
+                if (runs && stop - p >= 16) {
+                    const TextRun run = decodeTextRun(p, stop, out);
+                    p += run.taken;
+                    out += run.written;
+                    if (p >= stop)
                         break;
-                    *out++ = static_cast<char>(entry);
-                    ++p;
-                    continue;
                 }
-                if (*p != '\\' || stop - p < 4 || p[1] != '\'')
-                    break;
-                const int high = hexValue(p[2]);
-                const int low = hexValue(p[3]);
-                if (high < 0 || low < 0)
-                    break;
-                const uint16_t entry = table.entries[static_cast<size_t>(high * 16 + low)];
+                uint16_t entry = 0;
+                size_t step = 1;
+                if (p[0] == '\\') {
+                    const int high = hexValue(p[2]);
+                    const int low = hexValue(p[3]);
+                    if (p[1] != '\'' || (high | low) < 0)
+                        break;
+                    entry = table.entries[static_cast<unsigned>(high * 16 + low)];
+                    step = 4;
+                } else {
+                    if (classOf(p[0]) != ByteClass::Text)
+                        break;
+                    entry = table.entries[static_cast<unsigned char>(p[0])];
+                }
                 if (entry > 0xFF)
                     break;
                 *out++ = static_cast<char>(entry);
-                p += 4;
+                p += step;
             }
             line_.commit(out);
-            more = p == stop;
+            const bool stopped = p < stop;
             p_ = p;
+            if (stopped)
+                break;
         }
         if (p_ == start)
             return false;
@@ -271,7 +312,7 @@ private:
         pending_[pendingSize_++] = byte;
         pendingCodePage_ = table_->codePage;
         char c = '?';
-        switch (decoder_.decodeSequence(pendingCodePage_, pending_.data(), pendingSize_, c)) {
+        switch (decoder_->decodeSequence(pendingCodePage_, pending_.data(), pendingSize_, c)) {
         case CodePageDecoder::Sequence::Complete:
             pendingSize_ = 0;
             line_.push(c);
@@ -324,7 +365,7 @@ private:
             return;
         }
         flushPending();
-        lines_.emplace_back(line_.view());
+        sink_(line_.view());
         line_.clear();
     }
 
@@ -334,16 +375,22 @@ private:
             --fallbackLeft_;
     }
 
-    // After a backslash.
+    // After a backslash. Changes nothing when the bytes given end before the control does.
     void takeControl() {
-        if (p_ == end_) // a backslash at the very end
+        if (p_ == end_) { // a backslash at the very end
+            needMore_ = !last_;
             return;
-        const bool atGroupStart = std::exchange(groupStart_, false);
+        }
         const char c = *p_;
         if (isLetter(c)) {
             takeControlWord();
             return;
         }
+        if (c == '\'' && end_ - p_ < 3 && !last_) {
+            needMore_ = true;
+            return;
+        }
+        const bool atGroupStart = std::exchange(groupStart_, false);
         ++p_;
         if (c == '*') { // marks an optional destination only right after the group's brace
             ignorableNext_ = ignorableNext_ || atGroupStart;
@@ -396,6 +443,10 @@ private:
         bool hasParam = false;
         int64_t param = 0;
         bool negative = false;
+        if (p_ + 1 == end_ && *p_ == '-' && !last_) { // a minus sign whose digits may follow
+            needMore_ = true;
+            return;
+        }
         if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && isDigit(p_[1])) {
             negative = true;
             ++p_;
@@ -406,10 +457,15 @@ private:
                 param = param * 10 + (*p_ - '0');
             ++p_;
         }
+        if (p_ == end_ && !last_) { // the word, its number or its delimiter may go on
+            needMore_ = true;
+            return;
+        }
         if (negative)
             param = -param;
         if (p_ < end_ && *p_ == ' ')
             ++p_;
+        groupStart_ = false;
 
         if (std::exchange(ignorableNext_, false)) {
             // {\*\name ...}: a destination this reader may skip, known or not.
@@ -417,7 +473,11 @@ private:
             state_.destination = Destination::Skip;
             return;
         }
-        applyControlWord(lookupControlWord(word), hasParam, param);
+        if (word != lastWord_) { // documents repeat a few words: \par above all
+            lastWord_.assign(word);
+            lastAction_ = lookupControlWord(word);
+        }
+        applyControlWord(lastAction_, hasParam, param);
     }
 
     void applyControlWord(const ControlWord& action, bool hasParam, int64_t param) {
@@ -528,15 +588,22 @@ private:
         fallbackLeft_ = state_.unicodeSkip;
     }
 
+    // Skips `count` raw bytes; those past the bytes given are skipped from the next ones.
     void skipBinary(int64_t count) {
         const auto left = static_cast<uint64_t>(end_ - p_);
-        p_ += static_cast<size_t>(
-            std::min<uint64_t>(left, static_cast<uint64_t>(std::max<int64_t>(count, 0))));
+        const auto wanted = static_cast<uint64_t>(std::max<int64_t>(count, 0));
+        const uint64_t skipped = std::min(left, wanted);
+        p_ += static_cast<size_t>(skipped);
+        binaryLeft_ = static_cast<int64_t>(wanted - skipped);
     }
 
-    const char* p_;
-    const char* end_;
-    bool finished_ = false;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+    bool last_ = false;      // the bytes given end the input
+    bool needMore_ = false;  // the control being read goes on past the bytes given
+    int64_t binaryLeft_ = 0; // raw bytes of \bin still to skip
+    bool finished_ = false;  // the document's own group is closed
+    bool documentDone_ = false;
     uint64_t depth_ = 0;
     GroupState state_;
     GroupStack stack_;
@@ -545,39 +612,73 @@ private:
     bool ignorableNext_ = false;
     bool afterHighSurrogate_ = false;
 
-    const bool keepControlCharacters_; // the document is one written by this store
-    CodePageDecoder decoder_;
+    bool keepControlCharacters_ = false;     // the document is one written by this store
+    std::optional<CodePageDecoder> decoder_; // made once the document's header is read
     int documentCodePage_ = undeclaredCodePage;
     bool codePageGiven_ = false; // by \ansicpg, which \ansi, \mac, \pc and \pca do not override
     int64_t defaultFont_ = -1;
     int64_t definedFont_ = -1; // the font the font table is describing
     std::map<int64_t, int> fontCodePages_;
-    const CodePageDecoder::Table* table_ = &decoder_.table(undeclaredCodePage);
+    const CodePageDecoder::Table* table_ = nullptr;
     std::array<unsigned char, CodePageDecoder::maxSequence> pending_{}; // a character's first bytes
     size_t pendingSize_ = 0;
     int pendingCodePage_ = 0;
 
+    std::string lastWord_; // the control word last looked up, and what it does
+    ControlWord lastAction_ = lookupControlWord({});
+    const bool textRunsSupported_ = textRunsSupported();
     RtfBuffer& line_;
-    std::vector<std::string> lines_;
+    const RtfLineSink& sink_;
 };
 
 } // namespace
 
 bool isRtfDocument(std::string_view content) {
-    return content.starts_with("{\\rtf");
+    return content.starts_with(rtfHeaderGroup);
 }
 
 std::vector<std::string> readRtfLines(std::string_view rtf) {
-    // Kept between documents read on this thread: the room of the line being read, and the
-    // number of lines last read, since a phrase file is mostly read again as it was.
-    thread_local RtfBuffer line;
+    // The number of lines last read on this thread, since a phrase file is mostly read again as
+    // it was. Every line takes at least two bytes of the document (a backslash and a line
+    // break).
     thread_local size_t lastLineCount = 0;
-    // Every line takes at least two bytes of the document (a backslash and a line break).
-    std::vector<std::string> lines =
-        RtfParser(rtf, line, std::min(lastLineCount, rtf.size() / 2)).run();
-    line.trim(size_t{1} << 20);
+    std::vector<std::string> lines;
+    lines.reserve(std::min(lastLineCount, rtf.size() / 2));
+    RtfLineReader reader([&lines](std::string_view line) { lines.emplace_back(line); });
+    reader.feed(rtf, true);
     lastLineCount = lines.size();
     return lines;
+}
+
+// The room of the line being read is kept for the next document read on this thread; a reader
+// made while another is reading gets room of its own.
+struct RtfLineReader::Parser {
+    explicit Parser(const RtfLineSink& sink)
+        : line(spare() ? std::move(spare()) : std::make_unique<RtfBuffer>()), parser(*line, sink) {}
+    ~Parser() {
+        line->trim(size_t{1} << 20);
+        if (!spare())
+            spare() = std::move(line);
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    static std::unique_ptr<RtfBuffer>& spare() {
+        thread_local std::unique_ptr<RtfBuffer> buffer;
+        return buffer;
+    }
+
+    std::unique_ptr<RtfBuffer> line;
+    RtfParser parser;
+};
+
+RtfLineReader::RtfLineReader(RtfLineSink sink)
+    : sink_(std::move(sink)), parser_(std::make_unique<Parser>(sink_)) {}
+
+RtfLineReader::~RtfLineReader() = default;
+
+size_t RtfLineReader::feed(std::string_view piece, bool last) {
+    return parser_->parser.feed(piece, last);
 }
 
 } // namespace quelta::store

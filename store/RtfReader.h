@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quelta::store {
 
-// True when `content` begins with the RTF header group ("{\rtf").
+// How every RTF document begins.
+constexpr std::string_view rtfHeaderGroup = "{\\rtf";
+
+// True when `content` begins with the RTF header group.
 bool isRtfDocument(std::string_view content);
 
 // The plain text of an RTF document, one line per paragraph, in Windows-1251.
@@ -39,5 +45,30 @@ bool isRtfDocument(std::string_view content);
 // Runs in time linear in the input without recursion; extra memory beyond the lines is
 // bounded by the number of distinct nested group states, fonts and code pages.
 std::vector<std::string> readRtfLines(std::string_view rtf);
+
+// Takes each line of a document as it is read; the text is valid only during the call.
+using RtfLineSink = std::function<void(std::string_view line)>;
+
+// Reads an RTF document as readRtfLines does, from consecutive pieces of it, handing each line
+// to a sink as soon as it ends: however the document is cut into pieces, the sink gets exactly
+// the lines readRtfLines gives, and the memory used does not grow with the document.
+class RtfLineReader {
+public:
+    explicit RtfLineReader(RtfLineSink sink);
+    ~RtfLineReader();
+    RtfLineReader(const RtfLineReader&) = delete;
+    RtfLineReader& operator=(const RtfLineReader&) = delete;
+
+    // Reads `piece`, which follows the bytes read before, and returns how many of its bytes were
+    // taken. Bytes not taken begin with a control word or escape that may go on past the piece:
+    // give them again at the start of the next piece. With `last`, the piece ends the document
+    // and is taken whole; after that nothing more is read.
+    size_t feed(std::string_view piece, bool last);
+
+private:
+    struct Parser;
+    RtfLineSink sink_;
+    std::unique_ptr<Parser> parser_;
+};
 
 } // namespace quelta::store

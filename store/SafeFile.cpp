@@ -48,6 +48,7 @@ public:
         fd_ = fd;
     }
     int get() const { return fd_; }
+    void release() { fd_ = -1; }
     bool valid() const { return fd_ >= 0; }
     bool close() {
         if (fd_ < 0)
@@ -264,6 +265,18 @@ bool readAll(int fd, off_t expectedSize, std::string& content) {
     return same;
 }
 
+// Opens `file` for reading and describes it in `info`; throws "Cannot open file" unless it is a
+// regular file that can be read.
+int openForReading(const fs::path& file, const std::string& displayPath, struct stat& info) {
+    // Opening a FIFO without O_NONBLOCK waits for a writer before the type can be checked.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw FileError::cannotOpen(displayPath);
+    const int opened = fd.get();
+    fd.release();
+    return opened;
+}
+
 } // namespace
 
 void reserveInLargePages(std::string& content, size_t size) {
@@ -285,17 +298,45 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
 }
 
 bool rereadWholeFile(const fs::path& file, const std::string& displayPath, std::string& content) {
-    // Opening a FIFO without O_NONBLOCK waits for a writer before the type can be checked.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw FileError::cannotOpen(displayPath);
+    FileDescriptor fd(openForReading(file, displayPath, info));
     try {
         return readAll(fd.get(), info.st_size, content);
     } catch (const std::bad_alloc&) {
         throw FileError::failedToLoad(ENOMEM);
     } catch (const std::length_error&) {
         throw FileError::failedToLoad(ENOMEM);
+    }
+}
+
+void readFileInPieces(const fs::path& file, const std::string& displayPath,
+                      const PieceTaker& take) {
+    struct stat info {};
+    FileDescriptor fd(openForReading(file, displayPath, info));
+    const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    // Small enough to stay in the processor's cache between the read and the taking.
+    size_t capacity = size_t{1} << 18;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    size_t held = 0;
+    for (bool end = false; !end;) {
+        while (!end && held < capacity) {
+            const ssize_t n = ::read(fd.get(), buffer.get() + held, capacity - held);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw FileError::failedToLoad(errno);
+            end = n == 0;
+            held += static_cast<size_t>(n);
+        }
+        const size_t taken = take(std::string_view(buffer.get(), held), end, fileSize);
+        held -= taken;
+        std::memmove(buffer.get(), buffer.get() + taken, held);
+        if (held == capacity) { // one piece too long to take in parts: room for more of it
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), held);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
     }
 }
 

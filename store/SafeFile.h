@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,19 @@ void reserveInLargePages(std::string& content, std::size_t size);
 // readWholeFile; `content` then holds no file's content.
 bool rereadWholeFile(const std::filesystem::path& file, const std::string& displayPath,
                      std::string& content);
+
+// Takes the bytes of a file read piece by piece: `piece` holds the bytes not taken before and
+// those read since, `last` says whether they end the file, and `fileSize` is the file's size
+// when it was opened. Returns how many of the piece's first bytes it took; the last piece must be
+// taken whole.
+using PieceTaker =
+    std::function<std::size_t(std::string_view piece, bool last, std::uint64_t fileSize)>;
+
+// Reads `file` from start to end in pieces through a buffer of a fixed size, which grows only
+// when `take` takes nothing of a full one, so that reading a large file touches little memory.
+// Opens and fails as readWholeFile does.
+void readFileInPieces(const std::filesystem::path& file, const std::string& displayPath,
+                      const PieceTaker& take);
 
 // Writes a file's content piece by piece through `write`; false when `write` failed.
 using ContentProducer = std::function<bool(const std::function<bool(std::string_view)>& write)>;

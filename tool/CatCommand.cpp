@@ -11,6 +11,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quelta::tool {
 
@@ -40,19 +42,25 @@ int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream
         std::optional<BaseLock> lock;
         if (const auto workDir = workDirOfPhraseFile(args[0]))
             lock.emplace(*workDir, LockMode::Shared);
-        // The text goes out in large blocks, converted into one buffer.
-        constexpr std::size_t blockSize = std::size_t{1} << 20;
-        std::string block;
-        block.reserve(blockSize * 2);
-        for (const std::string& line : loadPhraseFileOnce(args[0])) {
-            appendCp1251AsUtf8(block, line);
-            block += '\n';
-            if (block.size() >= blockSize) {
-                out.write(block.data(), static_cast<std::streamsize>(block.size()));
-                block.clear();
+        // The lines are converted as they are read into one buffer, which goes out when full.
+        std::vector<char> block(std::size_t{1} << 18);
+        std::size_t used = 0;
+        const auto flush = [&] {
+            out.write(block.data(), static_cast<std::streamsize>(used));
+            used = 0;
+        };
+        forEachPhraseFileLine(args[0], [&](std::string_view line) {
+            const std::size_t room = utf8RoomFor(line.size()) + 1; // and the line break
+            if (block.size() - used < room) {
+                flush();
+                if (block.size() < room)
+                    block.resize(room);
             }
-        }
-        out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            char* end = writeCp1251AsUtf8(line, block.data() + used);
+            *end++ = '\n';
+            used = static_cast<std::size_t>(end - block.data());
+        });
+        flush();
     } catch (const FileError& e) {
         reportFileError("cat", e, err);
         return 1;

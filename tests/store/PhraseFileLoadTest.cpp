@@ -2,9 +2,12 @@
 #include "StoreTestSupport.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
+#include "store/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace quelta::store {
@@ -48,6 +51,46 @@ TEST_F(PhraseFileLoadTest, plainText_givesItsLines) {
         test::writeFile(dir / "Base/W1.Dat", c.content);
         EXPECT_EQ(load("Base/W1.Dat"), c.lines);
     }
+}
+
+// Reading line by line, as a program that reads a file once does, gives what a load gives
+// however the file falls into the pieces it is read in.
+TEST_F(PhraseFileLoadTest, lineByLine_givesWhatALoadGives) {
+    Lines many;
+    std::string plain;
+    for (int i = 0; i < 20000; ++i) {
+        many.push_back("\xCF\xF0\xE8\xE2\xE5\xF2 {" + std::to_string(i) + "}\t\\"); // Привет
+        plain += many.back() + "\r\n";
+    }
+    struct Case {
+        const char* name;
+        std::string content;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"RTF over many pieces", writeRtfDocument(many), many},
+        {"a control word longer than a piece",
+         "{\\rtf1 a\\par\\" + std::string(600000, 'x') + "12 b\\par}",
+         {"a", "b"}},
+        {"raw bytes over a piece's end",
+         "{\\rtf1 a\\par\\bin400000 " + std::string(400000, '}') + "b\\par}",
+         {"a", "b"}},
+        {"plain text over many pieces", plain, many},
+        {"plain text that begins as RTF does", "{\\rt", {"{\\rt"}},
+        {"empty file", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(dir / "Base/W1.Dat", c.content);
+        Lines lines;
+        forEachPhraseFileLine(
+            "Base/w1.dat", [&lines](std::string_view line) { lines.emplace_back(line); },
+            dir.path());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(load("Base/W1.Dat"), c.lines);
+    }
+    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+              "Cannot open file Base/None.Dat");
 }
 
 TEST_F(PhraseFileLoadTest, rtfContent_isReadAsRtf) {

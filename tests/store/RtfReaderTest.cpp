@@ -18,12 +18,37 @@ struct Case {
     Lines expectedUtf8;
 };
 
+// The lines an RtfLineReader gives when the document arrives `pieceSize` bytes at a time,
+// handing back the bytes it did not take with the next piece.
+Lines readInPieces(std::string_view rtf, size_t pieceSize) {
+    Lines lines;
+    RtfLineReader reader([&lines](std::string_view line) { lines.emplace_back(line); });
+    std::string pending;
+    size_t next = 0;
+    bool last = false;
+    while (!last) {
+        const size_t size = std::min(pieceSize, rtf.size() - next);
+        pending.append(rtf.substr(next, size));
+        next += size;
+        last = next == rtf.size();
+        const size_t taken = reader.feed(pending, last);
+        EXPECT_LE(taken, pending.size());
+        pending.erase(0, taken);
+    }
+    EXPECT_EQ(pending, "") << "the last piece is taken whole";
+    return lines;
+}
+
+// Each case is read whole, and in pieces of every size, so that a control word, escape or
+// character cut at any byte is read as it is in one piece.
 void expectLines(const Case& c) {
     SCOPED_TRACE(c.name);
     Lines expected;
     for (const auto& line : c.expectedUtf8)
         expected.push_back(utf8ToCp1251(line));
     EXPECT_EQ(readRtfLines(c.rtf), expected);
+    for (size_t pieceSize = 1; pieceSize <= c.rtf.size(); ++pieceSize)
+        EXPECT_EQ(readInPieces(c.rtf, pieceSize), expected) << "in pieces of " << pieceSize;
 }
 
 TEST(RtfReaderTest, paragraphs_becomeLines) {
@@ -301,9 +326,24 @@ TEST(RtfReaderTest, controlCharacters_neverReachALine) {
         expectLines(c);
 }
 
+// Letters and escapes are read many bytes at a time; whatever else comes, at whatever place
+// among them, is read as it is one byte at a time.
+TEST(RtfReaderTest, textAmongLettersAndEscapes_isReadAtAnyPlace) {
+    for (size_t letters = 0; letters < 40; ++letters) {
+        SCOPED_TRACE(letters);
+        const std::string rtf = "{\\rtf1 " + std::string(letters, 'x') +
+                                "\\'e0\\'E1 {\\b \\'e2}\\'09z\\'0dq\\'7b\\\\\\'5c\\'e\\'ff\\par}";
+        const Lines expected{std::string(letters, 'x') + "\xE0\xE1 \xE2\tzq{\\\\\xFF"};
+        EXPECT_EQ(readRtfLines(rtf), expected);
+        EXPECT_EQ(readInPieces(rtf, 1), expected);
+    }
+}
+
 TEST(RtfReaderTest, ownDocuments_keepTheirControlCharacters) {
     const std::string text = std::string(rtfDocumentHeader) + "a\\'00\\'01\\'1f\\'09b\\par\r\n}";
-    EXPECT_EQ(readRtfLines(text), Lines{std::string("a\0\1\x1f\tb", 6)});
+    const Lines expected{std::string("a\0\1\x1f\tb", 6)};
+    EXPECT_EQ(readRtfLines(text), expected);
+    EXPECT_EQ(readInPieces(text, 1), expected) << "the header is recognised across pieces";
 }
 
 TEST(RtfReaderTest, damagedDocuments_areReadAsFarAsTheyGo) {
@@ -341,8 +381,12 @@ TEST(RtfWriterTest, everyByteButLineBreaks_survivesWriteAndRead) {
         {""},
         {},
     };
-    for (const auto& lines : samples)
-        EXPECT_EQ(readRtfLines(writeRtfDocument(lines)), lines);
+    for (const auto& lines : samples) {
+        const std::string rtf = writeRtfDocument(lines);
+        EXPECT_EQ(readRtfLines(rtf), lines);
+        for (const size_t pieceSize : {1, 3, 4096})
+            EXPECT_EQ(readInPieces(rtf, pieceSize), lines) << "in pieces of " << pieceSize;
+    }
 }
 
 TEST(RtfWriterTest, document_isHandedOnInOneWrite) {
