@@ -22,12 +22,13 @@ constexpr std::size_t maxFileBytes = maxTotalBytes / 4;
 
 struct ParsedFile {
     fs::path file;
-    std::string bytes;
+    WrittenDocument document; // the bytes, with line ends when this process wrote them
     std::vector<std::string> lines;
 };
 
-bool holdsLineBreak(const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+bool holdsLineBreak(std::vector<std::string>::const_iterator begin,
+                    std::vector<std::string>::const_iterator end) {
+    return std::any_of(begin, end, [](const std::string& line) {
         return std::memchr(line.data(), '\n', line.size()) ||
                std::memchr(line.data(), '\r', line.size());
     });
@@ -58,48 +59,56 @@ public:
         files_.splice(files_.begin(), files_, known);
         std::vector<std::string> parsed;
         try {
-            if (rereadWholeFile(file, displayPath, known->bytes)) {
+            if (rereadWholeFile(file, displayPath, known->document.bytes)) {
                 ++reuses_;
                 copyInto(lines, known->lines);
                 return;
             }
-            parsed = parsePhraseFileContent(known->bytes);
-            if (known->bytes.size() <= maxFileBytes)
+            known->document.lineEnds.clear(); // other bytes than this process wrote
+            parsed = parsePhraseFileContent(known->document.bytes);
+            if (known->document.bytes.size() <= maxFileBytes)
                 copyInto(known->lines, parsed);
         } catch (...) {
             files_.erase(known); // never bytes with lines that are not theirs
             throw;
         }
-        if (known->bytes.size() > maxFileBytes)
+        if (known->document.bytes.size() > maxFileBytes)
             files_.erase(known);
         lines = std::move(parsed);
         trim();
     }
 
-    void remember(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
+    void remember(const fs::path& file, SaveStart written, std::size_t firstNew) {
         const std::lock_guard lock(mutex_);
-        if (holdsLineBreak(lines)) {
-            forget(file);
+        forget(file);
+        const auto& lines = written.lines;
+        if (written.document.bytes.size() > maxFileBytes ||
+            holdsLineBreak(lines.begin() + static_cast<std::ptrdiff_t>(firstNew), lines.end()))
             return;
-        }
-        keep(file, std::move(bytes), lines);
+        files_.push_front(ParsedFile{file, std::move(written.document), std::move(written.lines)});
+        trim();
     }
 
-    std::string takeBuffer(const fs::path& file) {
+    SaveStart takeSaveStart(const fs::path& file) {
         const std::lock_guard lock(mutex_);
-        std::string buffer;
+        SaveStart start;
         if (const auto known = find(file); known != files_.end()) {
-            buffer = std::move(known->bytes);
-            spareLines_ = std::move(known->lines);
+            start.document = std::move(known->document);
+            start.lines = std::move(known->lines);
             files_.erase(known);
         }
         // A file mostly grows a little at each save: room to spare spares a copy into fresh
-        // memory when the next document is a few bytes longer.
-        const std::size_t size = buffer.size();
-        buffer.clear();
-        if (buffer.capacity() < size + size / 64)
-            reserveInLargePages(buffer, size + size / 16);
-        return buffer;
+        // memory when the next document is a few bytes longer. The old bytes stay, to be
+        // written over.
+        std::string& bytes = start.document.bytes;
+        const std::size_t size = bytes.size();
+        if (bytes.capacity() < size + size / 64) {
+            std::string larger;
+            reserveInLargePages(larger, size + size / 16);
+            larger.assign(bytes); // the kept lines' bytes are written again only if they changed
+            bytes = std::move(larger);
+        }
+        return start;
     }
 
     std::size_t reuses() {
@@ -123,25 +132,12 @@ private:
             files_.erase(known);
     }
 
-    // Keeps `lines` as the parse of `bytes`, in the storage of the file's earlier entry if any.
+    // Keeps `lines` as the parse of `bytes`.
     void keep(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
-        auto entry = find(file);
-        if (bytes.size() > maxFileBytes) {
-            if (entry != files_.end())
-                files_.erase(entry);
+        forget(file);
+        if (bytes.size() > maxFileBytes)
             return;
-        }
-        if (entry == files_.end())
-            entry = files_.insert(files_.begin(), ParsedFile{file, {}, std::move(spareLines_)});
-        else
-            files_.splice(files_.begin(), files_, entry);
-        try {
-            copyInto(entry->lines, lines);
-        } catch (...) {
-            files_.erase(entry); // never bytes with lines that are not theirs
-            throw;
-        }
-        entry->bytes = std::move(bytes);
+        files_.push_front(ParsedFile{file, WrittenDocument{std::move(bytes), {}}, lines});
         trim();
     }
 
@@ -150,7 +146,7 @@ private:
         std::size_t total = 0;
         auto it = files_.begin();
         for (std::size_t count = 0; it != files_.end(); ++it, ++count) {
-            total += it->bytes.size();
+            total += it->document.bytes.size();
             if (count == maxFiles || total > maxTotalBytes)
                 break;
         }
@@ -158,8 +154,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::list<ParsedFile> files_;         // the most recently used first
-    std::vector<std::string> spareLines_; // storage of lines kept before, for the next entry
+    std::list<ParsedFile> files_; // the most recently used first
     std::size_t reuses_ = 0;
 };
 
@@ -175,13 +170,12 @@ void loadParsedFile(const fs::path& file, const std::string& displayPath,
     cache().load(file, displayPath, lines);
 }
 
-std::string takeBytesBuffer(const fs::path& file) {
-    return cache().takeBuffer(file);
+SaveStart takeSaveStart(const fs::path& file) {
+    return cache().takeSaveStart(file);
 }
 
-void rememberWrittenFile(const fs::path& file, std::string bytes,
-                         const std::vector<std::string>& lines) {
-    cache().remember(file, std::move(bytes), lines);
+void rememberWrittenFile(const fs::path& file, SaveStart written, std::size_t firstNew) {
+    cache().remember(file, std::move(written), firstNew);
 }
 
 std::size_t parsedFileReuses() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "RtfWriter.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -17,15 +19,25 @@ namespace quelta::store {
 void loadParsedFile(const std::filesystem::path& file, const std::string& displayPath,
                     std::vector<std::string>& lines);
 
-// An empty buffer for the bytes of a save of `file`: the storage of the bytes kept for it, which
-// are forgotten, so that a save of a large file does not take fresh memory each time.
-std::string takeBytesBuffer(const std::filesystem::path& file);
+// What a save of a file starts from: the document this process last wrote to it, and the lines
+// it holds, while the file is known to hold exactly that; otherwise storage to reuse, with no
+// line ends in the document.
+struct SaveStart {
+    WrittenDocument document;
+    std::vector<std::string> lines; // the document's lines, when it has its line ends
+};
 
-// Records that `bytes` were just written to `file` as the document of `lines`, so that the
-// next load of the same bytes reuses `lines`. Lines holding a line break are not kept: they
-// would not read back as they are.
-void rememberWrittenFile(const std::filesystem::path& file, std::string bytes,
-                         const std::vector<std::string>& lines);
+// Takes what is kept for `file`, which is forgotten, so that a save of a large file neither
+// takes fresh memory nor writes again what has not changed.
+SaveStart takeSaveStart(const std::filesystem::path& file);
+
+// Records that `written.document` was just written to `file` as the document of
+// `written.lines`, so that the next load of the same bytes reuses the lines and the next save
+// starts from it. The lines before `firstNew` were kept before and are known to hold no line
+// break; a document whose lines hold one is not kept, since they would not read back as they
+// are.
+void rememberWrittenFile(const std::filesystem::path& file, SaveStart written,
+                         std::size_t firstNew);
 
 // How many loads so far were answered with lines kept from before, without parsing.
 std::size_t parsedFileReuses();

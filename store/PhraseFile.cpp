@@ -9,7 +9,9 @@
 #include "RtfWriter.h"
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -53,6 +55,14 @@ fs::path existingFile(const std::string& path, const fs::path& workDir) {
     if (!file)
         throw FileError::cannotOpen(displayPath(path));
     return *file;
+}
+
+// How many lines at the start of `a` and `b` are the same.
+size_t sameLinesAtStart(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    return static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+        a.begin());
 }
 
 } // namespace
@@ -129,18 +139,24 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     const auto target = saveTarget(path, workDir);
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
-    // What is written is kept, so that loading it back needs no parsing.
-    std::string written = takeBytesBuffer(*target);
+    // What is written is kept, so that loading it back needs no parsing; it is built over what
+    // was kept before, and the lines before the first that changed keep their bytes.
+    SaveStart start = takeSaveStart(*target);
+    const size_t same = start.document.lineEnds.size() == start.lines.size()
+                            ? sameLinesAtStart(start.lines, lines)
+                            : 0;
+    writeRtfDocumentInto(lines, start.document, same);
     replaceFileContents(
-        *target,
-        [&lines, &written](const ChunkWriter& write) {
-            return writeRtfDocument(lines, [&](std::string_view chunk) {
-                written += chunk;
-                return write(chunk);
-            });
-        },
+        *target, [&start](const ChunkWriter& write) { return write(start.document.bytes); },
         displayPath(path));
-    rememberWrittenFile(*target, std::move(written), lines);
+    // The kept lines become these: only those from the first change on are copied.
+    std::vector<std::string>& kept = start.lines;
+    if (kept.capacity() < lines.size())
+        kept.reserve(lines.size() + lines.size() / 16); // room for lines added one at a time
+    kept.resize(lines.size());
+    std::copy(lines.begin() + static_cast<std::ptrdiff_t>(same), lines.end(),
+              kept.begin() + static_cast<std::ptrdiff_t>(same));
+    rememberWrittenFile(*target, std::move(start), same);
 }
 
 } // namespace quelta::store

@@ -3,7 +3,9 @@
 
 #include "RtfBuffer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace quelta::store {
@@ -46,22 +48,67 @@ constexpr std::array<Escape, 256> escapes = makeEscapes();
 // The longest escape; the room each byte of text may take.
 constexpr size_t maxEscape = 5;
 
-// The whole document in `out`.
-void buildDocument(const std::vector<std::string>& lines, RtfBuffer& out) {
-    out.clear();
-    out.append(rtfDocumentHeader);
-    for (const auto& line : lines) {
+// Room in a string whose bytes are written over where it has them: growing it fills only the new
+// part, so a string that held the last document takes the next one without clearing it first.
+class StringRoom {
+public:
+    // Writes from `from`, keeping the bytes before it.
+    StringRoom(std::string& s, size_t from) : s_(s), used_(from) {}
+    ~StringRoom() { s_.resize(used_); }
+    StringRoom(const StringRoom&) = delete;
+    StringRoom& operator=(const StringRoom&) = delete;
+
+    void clear() { used_ = 0; }
+    char* reserve(size_t n) {
+        if (s_.size() - used_ < n) {
+            const size_t needed = used_ + n;
+            if (needed <= s_.capacity()) {
+                s_.resize(needed);
+            } else {
+                s_.resize(used_); // only the bytes written move to the larger storage
+                s_.resize(std::max(needed, used_ * 2));
+            }
+        }
+        return s_.data() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<size_t>(end - s_.data()); }
+    void append(std::string_view text) {
+        std::memcpy(reserve(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    size_t size() const { return used_; }
+
+private:
+    std::string& s_;
+    size_t used_;
+};
+
+// Writes `lines` as paragraphs at the end of `out`.
+template <typename Room>
+void appendParagraphs(Room& out, std::vector<std::string>::const_iterator line,
+                      std::vector<std::string>::const_iterator end,
+                      std::vector<size_t>* lineEnds = nullptr) {
+    for (; line != end; ++line) {
         // The fixed-size copy of the last byte may reach past its escape.
         char* p =
-            out.reserve(line.size() * maxEscape + sizeof(Escape::bytes) + paragraphMark.size());
-        for (const char c : line) {
+            out.reserve(line->size() * maxEscape + sizeof(Escape::bytes) + paragraphMark.size());
+        for (const char c : *line) {
             const Escape& e = escapes[static_cast<unsigned char>(c)];
             std::memcpy(p, e.bytes.data(), sizeof(e.bytes));
             p += e.size;
         }
         std::memcpy(p, paragraphMark.data(), paragraphMark.size());
         out.commit(p + paragraphMark.size());
+        if (lineEnds)
+            lineEnds->push_back(out.size());
     }
+}
+
+// The whole document in `out`.
+template <typename Room> void buildDocument(const std::vector<std::string>& lines, Room& out) {
+    out.clear();
+    out.append(rtfDocumentHeader);
+    appendParagraphs(out, lines.begin(), lines.end());
     out.append(footer);
 }
 
@@ -78,6 +125,27 @@ bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& 
     buffer.clear();
     buffer.trim(keptRoom);
     return ok;
+}
+
+void writeRtfDocumentInto(const std::vector<std::string>& lines, WrittenDocument& document,
+                          size_t sameLines) {
+    std::vector<size_t>& ends = document.lineEnds;
+    // The kept part must be one this writer wrote: else the whole document is written anew.
+    if (sameLines > lines.size() || sameLines > ends.size() ||
+        (sameLines > 0 && ends[sameLines - 1] > document.bytes.size()))
+        sameLines = 0;
+    ends.resize(sameLines);
+    if (sameLines == 0) {
+        StringRoom room(document.bytes, 0);
+        room.append(rtfDocumentHeader);
+        appendParagraphs(room, lines.begin(), lines.end(), &ends);
+        room.append(footer);
+        return;
+    }
+    StringRoom room(document.bytes, ends.back());
+    appendParagraphs(room, lines.begin() + static_cast<std::ptrdiff_t>(sameLines), lines.end(),
+                     &ends);
+    room.append(footer);
 }
 
 std::string writeRtfDocument(const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 
 #include "StoreTestSupport.h"
 #include "store/PhraseFile.h"
+#include "store/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,39 @@ TEST_F(ParsedFileCacheTest, loadAfterSave_givesWhatAFreshParseGives) {
         loadAndCompare("Base/Words.Dat");
         loadAndCompare("Base/Words.Dat"); // the second from what the first kept
     }
+}
+
+// A save keeps the bytes of the lines before the first change from the save before; the file is
+// always the document of all its lines.
+TEST_F(ParsedFileCacheTest, saveAfterSave_writesTheWholeDocumentOfTheNewLines) {
+    Lines lines{"first", "\xC2\xF2\xEE\xF0\xE0\xFF", "KEY^answer;"};
+    const auto expectSaved = [&] {
+        save("Base/Words.Dat", lines);
+        EXPECT_EQ(test::readFile(dir / "Base/Words.Dat"), writeRtfDocument(lines));
+        EXPECT_EQ(loadAndCompare("Base/Words.Dat"), lines);
+    };
+    expectSaved();
+    lines.push_back("NEW^line;");
+    expectSaved();
+    lines[1] += " changed";
+    expectSaved();
+    lines.erase(lines.begin());
+    expectSaved();
+    lines.clear();
+    expectSaved();
+}
+
+// After another program wrote the file and a load read it, the bytes kept are that program's:
+// the next save writes every line anew, even those that read the same.
+TEST_F(ParsedFileCacheTest, saveAfterAnotherProgramsChange_writesTheWholeDocument) {
+    save("Base/Words.Dat", {"k1", "k2", "k3"});
+    // Longer than the saved document, so that none of its places is out of reach.
+    test::writeFile(dir / "Base/Words.Dat",
+                    "{\\rtf1 k1\\par k2\\par zz\\par{\\*\\notes " + std::string(1000, '~') + "}}");
+    EXPECT_EQ(loadAndCompare("Base/Words.Dat"), (Lines{"k1", "k2", "zz"}));
+    const Lines lines{"k1", "k2", "zz", "new"};
+    save("Base/Words.Dat", lines);
+    EXPECT_EQ(test::readFile(dir / "Base/Words.Dat"), writeRtfDocument(lines));
 }
 
 // Another program changes one byte of the file, keeping its size: the next load sees it.

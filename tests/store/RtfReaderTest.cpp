@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace quelta::store {
 namespace {
 
@@ -400,6 +402,93 @@ TEST(RtfWriterTest, document_isHandedOnInOneWrite) {
         ASSERT_EQ(writes.size(), 1u);
         EXPECT_EQ(writes[0], writeRtfDocument(lines));
         EXPECT_EQ(readRtfLines(writes[0]), lines);
+    }
+}
+
+// Where each line's paragraph ends in `document`, found by reading it.
+std::vector<size_t> paragraphEnds(std::string_view document) {
+    std::vector<size_t> ends;
+    const size_t bodyStart = rtfDocumentHeader.size();
+    for (size_t at = bodyStart; (at = document.find("\\par\r\n", at)) != std::string::npos;)
+        ends.push_back(at += 6);
+    return ends;
+}
+
+// A save writes its document over the bytes of the one before, which may be longer or shorter
+// and need not be a document at all.
+TEST(RtfWriterTest, documentWrittenOverAnother_isTheDocumentAlone) {
+    const Lines lines = {"\xCF\xF0\xE8\xE2\xE5\xF2", std::string(5000, '\t'), ""};
+    const std::string document = writeRtfDocument(lines);
+    const size_t n = document.size();
+    struct Before {
+        std::string bytes;
+        size_t room;
+        size_t sameLines; // claimed, though nothing of it is true
+    };
+    const Before befores[] = {
+        {"", 0, 0},
+        {"x", 0, 0},
+        {std::string(2 * n, 'z'), 0, 0},
+        {std::string(n - 1, 'z'), 0, 0},
+        {"short", 3 * n, 0},                  // room enough, few bytes
+        {std::string(n - 1, 'z'), n + 10, 0}, // a document a little longer than the last
+        {"no line ends to keep", 0, 2},
+    };
+    for (const Before& before : befores) {
+        WrittenDocument out;
+        out.bytes.reserve(before.room);
+        out.bytes = before.bytes;
+        writeRtfDocumentInto(lines, out, before.sameLines);
+        EXPECT_EQ(out.bytes, document) << "over " << before.bytes.size() << " bytes";
+        EXPECT_EQ(out.lineEnds, paragraphEnds(document));
+    }
+}
+
+// Saves of a list changed at random places, each written over the document before and keeping
+// the bytes of the lines before the first change, give the documents a fresh write gives.
+TEST(RtfWriterTest, documentKeepingTheSameFirstLines_isTheDocumentOfTheNewLines) {
+    std::mt19937 random(20261216);
+    const auto pick = [&random](size_t bound) {
+        return std::uniform_int_distribution<size_t>(0, bound)(random);
+    };
+    const auto someLine = [&]() {
+        std::string line(pick(60), ' ');
+        for (char& c : line)
+            c = static_cast<char>(pick(1) ? 0xC0 + pick(63) : pick(255)); // Cyrillic or any byte
+        return line;
+    };
+    Lines lines;
+    WrittenDocument document;
+    for (int save = 0; save < 400; ++save) {
+        const Lines before = lines;
+        switch (pick(5)) {
+        case 0: // a line learned at the end
+        case 1:
+            lines.push_back(someLine());
+            break;
+        case 2: // a record answered anew
+            if (!lines.empty())
+                lines[pick(lines.size() - 1)] += someLine();
+            break;
+        case 3: // a phrase forgotten
+            if (!lines.empty())
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(pick(lines.size() - 1)));
+            break;
+        case 4: // a line put in somewhere
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pick(lines.size())),
+                         someLine());
+            break;
+        default: // many lines at once, or none
+            lines = pick(1) ? Lines(pick(3000), someLine()) : Lines{};
+            break;
+        }
+        size_t same = 0;
+        while (same < before.size() && same < lines.size() && before[same] == lines[same])
+            ++same;
+        writeRtfDocumentInto(lines, document, same);
+        const std::string expected = writeRtfDocument(lines);
+        ASSERT_EQ(document.bytes, expected) << "save " << save << ", " << same << " lines kept";
+        ASSERT_EQ(document.lineEnds, paragraphEnds(expected));
     }
 }
 
