@@ -33,7 +33,6 @@ public:
         size_ += s.size();
     }
     std::string_view view() const { return {data_.get(), size_}; }
-    size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     // Gives the room back when it is above `limit`, so that one huge document is not kept.

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "RtfWriter.h"
 
-#include "RtfBuffer.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace quelta::store {
 
@@ -58,7 +57,6 @@ public:
     StringRoom(const StringRoom&) = delete;
     StringRoom& operator=(const StringRoom&) = delete;
 
-    void clear() { used_ = 0; }
     char* reserve(size_t n) {
         if (s_.size() - used_ < n) {
             const size_t needed = used_ + n;
@@ -84,10 +82,8 @@ private:
 };
 
 // Writes `lines` as paragraphs at the end of `out`.
-template <typename Room>
-void appendParagraphs(Room& out, std::vector<std::string>::const_iterator line,
-                      std::vector<std::string>::const_iterator end,
-                      std::vector<size_t>* lineEnds = nullptr) {
+void appendParagraphs(StringRoom& out, std::vector<std::string>::const_iterator line,
+                      std::vector<std::string>::const_iterator end, std::vector<size_t>& lineEnds) {
     for (; line != end; ++line) {
         // The fixed-size copy of the last byte may reach past its escape.
         char* p =
@@ -99,33 +95,11 @@ void appendParagraphs(Room& out, std::vector<std::string>::const_iterator line,
         }
         std::memcpy(p, paragraphMark.data(), paragraphMark.size());
         out.commit(p + paragraphMark.size());
-        if (lineEnds)
-            lineEnds->push_back(out.size());
+        lineEnds.push_back(out.size());
     }
 }
 
-// The whole document in `out`.
-template <typename Room> void buildDocument(const std::vector<std::string>& lines, Room& out) {
-    out.clear();
-    out.append(rtfDocumentHeader);
-    appendParagraphs(out, lines.begin(), lines.end());
-    out.append(footer);
-}
-
-// Kept between documents written on this thread, so that a save touches no fresh memory; a
-// document above this size gives its room back.
-constexpr size_t keptRoom = size_t{256} << 20;
-
 } // namespace
-
-bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write) {
-    thread_local RtfBuffer buffer;
-    buildDocument(lines, buffer);
-    const bool ok = write(buffer.view());
-    buffer.clear();
-    buffer.trim(keptRoom);
-    return ok;
-}
 
 void writeRtfDocumentInto(const std::vector<std::string>& lines, WrittenDocument& document,
                           size_t sameLines) {
@@ -138,20 +112,20 @@ void writeRtfDocumentInto(const std::vector<std::string>& lines, WrittenDocument
     if (sameLines == 0) {
         StringRoom room(document.bytes, 0);
         room.append(rtfDocumentHeader);
-        appendParagraphs(room, lines.begin(), lines.end(), &ends);
+        appendParagraphs(room, lines.begin(), lines.end(), ends);
         room.append(footer);
         return;
     }
     StringRoom room(document.bytes, ends.back());
     appendParagraphs(room, lines.begin() + static_cast<std::ptrdiff_t>(sameLines), lines.end(),
-                     &ends);
+                     ends);
     room.append(footer);
 }
 
 std::string writeRtfDocument(const std::vector<std::string>& lines) {
-    RtfBuffer buffer;
-    buildDocument(lines, buffer);
-    return std::string(buffer.view());
+    WrittenDocument document;
+    writeRtfDocumentInto(lines, document);
+    return std::move(document.bytes);
 }
 
 } // namespace quelta::store

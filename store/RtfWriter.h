@@ -19,13 +19,8 @@ inline constexpr std::string_view rtfDocumentHeader =
 // Takes the next piece of a document being written; false stops the writing.
 using ChunkWriter = std::function<bool(std::string_view chunk)>;
 
-// Writes an RTF document holding `lines` as paragraphs, each closed by \par, in Windows-1251
-// with \'hh escapes for every byte outside printable ASCII, to `write` in one piece, built in a
-// buffer this thread keeps for its next document. readRtfLines gives back exactly `lines`.
-// False when `write` failed.
-bool writeRtfDocument(const std::vector<std::string>& lines, const ChunkWriter& write);
-
-// The same document as one string.
+// An RTF document holding `lines` as paragraphs, each closed by \par, in Windows-1251 with \'hh
+// escapes for every byte outside printable ASCII. readRtfLines gives back exactly `lines`.
 std::string writeRtfDocument(const std::vector<std::string>& lines);
 
 // A document written into a string, with the place where each line's paragraph ends in it.

@@ -391,20 +391,6 @@ TEST(RtfWriterTest, everyByteButLineBreaks_survivesWriteAndRead) {
     }
 }
 
-TEST(RtfWriterTest, document_isHandedOnInOneWrite) {
-    const Lines lines = {"\xCF\xF0\xE8\xE2\xE5\xF2", std::string(100000, '\t'), ""};
-    for (int run = 0; run < 2; ++run) { // the second run reuses the first one's buffer
-        std::vector<std::string> writes;
-        EXPECT_TRUE(writeRtfDocument(lines, [&writes](std::string_view chunk) {
-            writes.emplace_back(chunk);
-            return true;
-        }));
-        ASSERT_EQ(writes.size(), 1u);
-        EXPECT_EQ(writes[0], writeRtfDocument(lines));
-        EXPECT_EQ(readRtfLines(writes[0]), lines);
-    }
-}
-
 // Where each line's paragraph ends in `document`, found by reading it.
 std::vector<size_t> paragraphEnds(std::string_view document) {
     std::vector<size_t> ends;
@@ -490,10 +476,6 @@ TEST(RtfWriterTest, documentKeepingTheSameFirstLines_isTheDocumentOfTheNewLines)
         ASSERT_EQ(document.bytes, expected) << "save " << save << ", " << same << " lines kept";
         ASSERT_EQ(document.lineEnds, paragraphEnds(expected));
     }
-}
-
-TEST(RtfWriterTest, failedWrite_isReported) {
-    EXPECT_FALSE(writeRtfDocument(Lines{"a"}, [](std::string_view) { return false; }));
 }
 
 TEST(RtfWriterTest, document_declaresWindows1251AndUsesOnlyAscii) {
