@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CaretRest.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(TForm1::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("quelta"));
+    const quelta::edge::CaretRest caretRest;
     TForm1 window;
     window.show();
     return QApplication::exec();
