@@ -30,7 +30,7 @@ a folder named Base is read under that Base's lock, shared with other readers.
 } // namespace
 
 int runCat(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (asksForHelp(args)) {
         out << catUsage;
         return 0;
     }

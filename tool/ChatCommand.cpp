@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "engine/Colors.h"
 #include "engine/Dialogue.h"
@@ -170,7 +171,7 @@ bool talk(Dialogue& dialogue, std::istream& in, std::ostream& out, std::ostream&
 
 int runChat(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (asksForHelp(args)) {
         out << chatUsage;
         return 0;
     }

@@ -281,7 +281,7 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
 } // namespace
 
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (asksForHelp(args)) {
         out << checkUsage;
         return 0;
     }

@@ -9,6 +9,10 @@ namespace quelta::tool {
 
 using namespace quelta::store;
 
+bool asksForHelp(const std::vector<std::string>& args) {
+    return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
 std::optional<int> parseTextAndFolder(const CommandInfo& command,
                                       const std::vector<std::string>& args, TextAndFolder& parsed,
                                       std::ostream& out, std::ostream& err) {
@@ -16,7 +20,7 @@ std::optional<int> parseTextAndFolder(const CommandInfo& command,
         err << "quelta-base " << command.name << ": " << message << "\n\n" << command.usage;
         return 2;
     };
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (asksForHelp(args)) {
         out << command.usage;
         return 0;
     }

@@ -27,6 +27,9 @@ struct CommandInfo {
     bool takesDryRun = false;
 };
 
+// Whether the arguments ask for a command's usage: "--help" or "-h" alone.
+bool asksForHelp(const std::vector<std::string>& args);
+
 // Reads "[--dry-run] TEXT [DIR]" (TEXT in UTF-8). On "--help" the usage goes to `out` and 0 is
 // returned; on misuse a message and the usage go to `err` and 2 is returned; otherwise nothing
 // is returned and `parsed` is filled.

@@ -128,7 +128,7 @@ int importText(const std::string& textName, const std::string& file, std::ostrea
 } // namespace
 
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (asksForHelp(args)) {
         out << importUsage;
         return 0;
     }
