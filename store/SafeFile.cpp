@@ -39,6 +39,7 @@ constexpr int nameAttempts = 100;
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() { close(); }
@@ -48,7 +49,6 @@ public:
         fd_ = fd;
     }
     int get() const { return fd_; }
-    void release() { fd_ = -1; }
     bool valid() const { return fd_ >= 0; }
     bool close() {
         if (fd_ < 0)
@@ -267,14 +267,13 @@ bool readAll(int fd, off_t expectedSize, std::string& content) {
 
 // Opens `file` for reading and describes it in `info`; throws "Cannot open file" unless it is a
 // regular file that can be read.
-int openForReading(const fs::path& file, const std::string& displayPath, struct stat& info) {
+FileDescriptor openForReading(const fs::path& file, const std::string& displayPath,
+                              struct stat& info) {
     // Opening a FIFO without O_NONBLOCK waits for a writer before the type can be checked.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileError::cannotOpen(displayPath);
-    const int opened = fd.get();
-    fd.release();
-    return opened;
+    return fd;
 }
 
 } // namespace
@@ -299,7 +298,7 @@ std::string readWholeFile(const fs::path& file, const std::string& displayPath) 
 
 bool rereadWholeFile(const fs::path& file, const std::string& displayPath, std::string& content) {
     struct stat info {};
-    FileDescriptor fd(openForReading(file, displayPath, info));
+    const FileDescriptor fd = openForReading(file, displayPath, info);
     try {
         return readAll(fd.get(), info.st_size, content);
     } catch (const std::bad_alloc&) {
@@ -312,7 +311,7 @@ bool rereadWholeFile(const fs::path& file, const std::string& displayPath, std::
 void readFileInPieces(const fs::path& file, const std::string& displayPath,
                       const PieceTaker& take) {
     struct stat info {};
-    FileDescriptor fd(openForReading(file, displayPath, info));
+    const FileDescriptor fd = openForReading(file, displayPath, info);
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     // Small enough to stay in the processor's cache between the read and the taking.
     size_t capacity = size_t{1} << 18;
