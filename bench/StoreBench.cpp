@@ -2,9 +2,8 @@
 // Load and save of a 100,000-record knowledge base against their floors: reading the same file
 // into a reused buffer and finding its line ends; writing the same bytes to a new file the way
 // the save does (temporary file, flush to disk, rename). And `quelta-base cat` against `wc -l`,
-// as programs and as the reading each does.
+// both run as programs.
 #include "KnowledgeBaseGenerator.h"
-#include "store/Cp1251.h"
 #include "store/PhraseFile.h"
 #include "store/RtfReader.h"
 #include "store/RtfWriter.h"
@@ -17,7 +16,6 @@
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,49 +95,6 @@ void LoadFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
 }
 
-// What `quelta-base cat` does but for its start: the file read in pieces, each line converted
-// to UTF-8 as it comes, the text written out in blocks.
-void CatLines(benchmark::State& state) {
-    Fixture& f = fixture();
-    const int out = ::open("/dev/null", O_WRONLY);
-    std::string block;
-    for (auto _ : state) {
-        quelta::store::forEachPhraseFileLine(
-            quelta::store::phraseFilePath("Words.Dat"),
-            [&](std::string_view line) {
-                quelta::store::appendCp1251AsUtf8(block, line);
-                block += '\n';
-                if (block.size() >= (size_t{1} << 18)) {
-                    benchmark::DoNotOptimize(::write(out, block.data(), block.size()));
-                    block.clear();
-                }
-            },
-            f.dir);
-        benchmark::DoNotOptimize(::write(out, block.data(), block.size()));
-        block.clear();
-    }
-    ::close(out);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
-}
-
-// What a line counter does: the file read through a small buffer, its line ends counted.
-void CatFloor(benchmark::State& state) {
-    Fixture& f = fixture();
-    std::vector<char> buffer(size_t{1} << 18);
-    for (auto _ : state) {
-        const int fd = ::open(f.wordsFile.c_str(), O_RDONLY);
-        size_t lineEnds = 0;
-        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
-            for (const char *p = buffer.data(), *end = p + n;
-                 (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-                 ++p)
-                ++lineEnds;
-        ::close(fd);
-        benchmark::DoNotOptimize(lineEnds);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
-}
-
 // Runs a program with its output thrown away, and waits for it to end well.
 void runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -208,8 +163,6 @@ void SaveFloor(benchmark::State& state) {
 STORE_BENCHMARK(Load);
 STORE_BENCHMARK(LoadFloor);
 STORE_BENCHMARK(Parse);
-STORE_BENCHMARK(CatLines);
-STORE_BENCHMARK(CatFloor);
 STORE_BENCHMARK(CatCommand);
 STORE_BENCHMARK(LineCountCommand);
 STORE_BENCHMARK(Save);
@@ -226,15 +179,11 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints "<name>/floor" and returns false when it is above `limit` (0: no limit).
+    // Prints "<name>/floor" and returns false when it is above `limit`.
     bool checkRatio(const std::string& name, const std::string& floor, double limit) {
         if (!seconds_.count(name) || !seconds_.count(floor))
             return true;
         const double ratio = seconds_[name] / seconds_[floor];
-        if (limit == 0) {
-            std::printf("%s / %s = %.2f\n", name.c_str(), floor.c_str(), ratio);
-            return true;
-        }
         std::printf("%s / %s = %.2f (limit %.0f)\n", name.c_str(), floor.c_str(), ratio, limit);
         return ratio <= limit;
     }
@@ -255,7 +204,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool loadOk = reporter.checkRatio("Load", "LoadFloor", 5);
     const bool saveOk = reporter.checkRatio("Save", "SaveFloor", 5);
-    reporter.checkRatio("CatLines", "CatFloor", 0); // in one process, for following the reader
     const bool catOk = reporter.checkRatio("CatCommand", "LineCountCommand", 5);
     benchmark::Shutdown();
     return loadOk && saveOk && catOk ? 0 : 1;
