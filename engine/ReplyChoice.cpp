@@ -5,10 +5,6 @@
 
 namespace quelta::engine {
 
-namespace {
-constexpr std::size_t longPhraseLength = 110;
-}
-
 bool drawMakesLongPhraseTest(int d) {
     return d != 2 && d != 6;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "KeyTrapReport.h"
+#include "engine/KeyLint.h"
 #include "engine/KnowledgeBaseRecord.h"
-#include "engine/PhraseScan.h"
-#include "engine/TextForms.h"
 #include "store/BaseFiles.h"
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"
@@ -21,11 +21,8 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <set>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace quelta::tool {
 
@@ -34,7 +31,7 @@ using namespace quelta::engine;
 
 namespace {
 
-const char* const checkUsage = R"(Usage: quelta-base check [DIR]
+const char* const checkUsage = R"(Usage: quelta-base check [--words LIST [--all]] [DIR]
 
 Checks the Base of a Quelta working folder DIR (default: the working directory) and prints one
 line per finding, then the counts of records, answers and list lines.
@@ -47,8 +44,15 @@ record with answers is found in every phrase in which it is found, or because it
 lower-case letter; a line repeated in W1.Dat or W2.Dat; a temporary file left by an
 interrupted save; and names in Base that differ only by letter case.
 
+With --words, it also finds the traps of short keys in LIST, a UTF-8 list of words separated
+by white space (such as "aspell -l ru dump master | aspell -l ru expand" prints): for each key
+of Words.Dat, the word forms that it answers when one is said alone while it is found inside
+them, or while it begins them as a part of a longer word, each as a "trap:" line with the
+shortest of them (every one with --all). Traps do not change the exit status.
+
 Line numbers count from 1, the header line being line 1, as in
-"quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise.
+"quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise, and 2
+when it is called wrongly or LIST cannot be read.
 )";
 
 constexpr std::string_view knowledgeBase = knowledgeBaseFile;
@@ -80,69 +84,17 @@ std::string at(std::string_view file, std::size_t index) {
     return std::string(file) + " line " + std::to_string(index + 1) + ": ";
 }
 
-struct AnsweringKey {
-    std::size_t index;
-    std::string_view key;
-};
-
-// The answering keys met so far, for finding those that are a contiguous part of a later key
-// (the only ones the phrase scan can find in it) without comparing every pair of keys: the
-// later key's parts of the lengths those keys have are looked up, so a knowledge base grown
-// to many thousands of records is checked in seconds, not hours.
-class AnsweringKeys {
-public:
-    void add(std::size_t index, std::string_view key) {
-        if (firstIndexOf_.emplace(key, index).second)
-            lengths_.insert(key.size());
-    }
-
-    // The answering keys found in `key` as a contiguous part, in the order of their records.
-    std::vector<AnsweringKey> partsOf(std::string_view key) const {
-        std::vector<AnsweringKey> found;
-        for (const std::size_t length : lengths_) {
-            if (length > key.size())
-                break;
-            for (std::size_t start = 0; start + length <= key.size(); ++start) {
-                const auto known = firstIndexOf_.find(key.substr(start, length));
-                if (known != firstIndexOf_.end())
-                    found.push_back({known->second, known->first});
-            }
-        }
-        std::sort(found.begin(), found.end(),
-                  [](const AnsweringKey& a, const AnsweringKey& b) { return a.index < b.index; });
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const AnsweringKey& a, const AnsweringKey& b) {
-                                    return a.index == b.index;
-                                }),
-                    found.end());
-        return found;
-    }
-
-private:
-    std::unordered_map<std::string_view, std::size_t> firstIndexOf_;
-    std::set<std::size_t> lengths_;
-};
-
-// A key that never answers: shadowed by an earlier answering key, or never found at all in a
-// phrase that is always upper-cased before the scan.
-void lintKey(std::size_t index, std::string_view key, const AnsweringKeys& earlier,
-             Findings& findings) {
-    if (UpperCyrillic(key) != key) {
-        findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
-                         " never answers: it holds a lower-case letter, and phrases are "
-                         "upper-cased before the search");
-        return;
-    }
-    for (const AnsweringKey& first : earlier.partsOf(key)) {
-        // The cheap test first: the earlier key must be found in the later key itself.
-        if (!PhraseScan(key, first.key) || !phraseScanAlwaysFindsFirst(first.key, key))
-            continue;
-        findings.warning(at(knowledgeBase, index) + "the key " + inQuotes(key) +
-                         " never answers: the key " + inQuotes(first.key) + " of line " +
-                         std::to_string(first.index + 1) +
-                         " is found first in every phrase "
-                         "that holds it");
-        return;
+void lintKeys(const std::vector<std::string>& lines, Findings& findings) {
+    for (const DeadKey& dead : findDeadKeys(lines)) {
+        std::string text =
+            at(knowledgeBase, dead.index) + "the key " + inQuotes(dead.key) + " never answers: ";
+        if (dead.reason == DeadKey::Reason::LowerCase)
+            text += "it holds a lower-case letter, and phrases are upper-cased before the search";
+        else
+            text += "the key " + inQuotes(dead.shadowKey) + " of line " +
+                    std::to_string(dead.shadowIndex + 1) +
+                    " is found first in every phrase that holds it";
+        findings.warning(text);
     }
 }
 
@@ -152,7 +104,6 @@ void checkRecords(const std::vector<std::string>& lines, Findings& findings, std
     std::size_t records = 0;
     std::size_t answers = 0;
     std::size_t keysWithoutAnswers = 0;
-    AnsweringKeys answering;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto keyLength = recordKeyLength(line);
@@ -171,10 +122,8 @@ void checkRecords(const std::vector<std::string>& lines, Findings& findings, std
         if (!texts.open.empty())
             findings.problem(at(knowledgeBase, i) +
                              "the last answer is not closed by \";\": " + inQuotes(texts.open));
-        const std::string_view key = std::string_view(line).substr(0, *keyLength);
-        lintKey(i, key, answering, findings);
-        answering.add(i, key);
     }
+    lintKeys(lines, findings);
     out << knowledgeBase << ": " << plural(records, "record") << ", " << plural(answers, "answer")
         << ", " << plural(keysWithoutAnswers, "key") << " still without answers\n";
 }
@@ -230,8 +179,17 @@ void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Fin
     }
 }
 
-// Checks the Base under `dir`, reading it only; returns the number of problems.
-std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
+// What the command line asks for.
+struct CheckRequest {
+    std::filesystem::path dir = ".";
+    std::optional<std::filesystem::path> wordList; // --words LIST
+    std::optional<WordForms> words;                // its forms, once read
+    bool allForms = false;                         // --all
+};
+
+// Checks the Base under `request.dir`, reading it only; returns the number of problems.
+std::size_t checkBase(const CheckRequest& request, std::ostream& out) {
+    const std::filesystem::path& dir = request.dir;
     const auto base = resolvePathIgnoringCase("Base", dir);
     std::error_code error;
     if (!base || !std::filesystem::is_directory(*base, error)) {
@@ -256,6 +214,9 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
             const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
             if (name == knowledgeBase) {
                 checkRecords(lines, findings, out);
+                if (request.words)
+                    printKeyTraps(lines, *request.words, request.wordList->string(),
+                                  request.allForms, out);
                 continue;
             }
             if (name == questionListFile || name == otherListFile)
@@ -278,6 +239,35 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
     return findings.problems;
 }
 
+// Reads "[--words LIST [--all]] [DIR]"; on misuse a message and the usage go to `err` and 2 is
+// returned.
+std::optional<int> parseCheckArguments(const std::vector<std::string>& args, CheckRequest& request,
+                                       std::ostream& err) {
+    const auto misuse = [&](const std::string& message) {
+        err << "quelta-base check: " << message << "\n\n" << checkUsage;
+        return 2;
+    };
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--words") {
+            if (i + 1 == args.size())
+                return misuse("--words needs a LIST");
+            request.wordList = args[++i];
+        } else if (args[i] == "--all") {
+            request.allForms = true;
+        } else {
+            folders.push_back(args[i]);
+        }
+    }
+    if (folders.size() > 1)
+        return misuse("expected at most one DIR");
+    if (request.allForms && !request.wordList)
+        return misuse("--all goes with --words");
+    if (!folders.empty())
+        request.dir = folders.front();
+    return std::nullopt;
+}
+
 } // namespace
 
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -285,18 +275,23 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << checkUsage;
         return 0;
     }
-    if (args.size() > 1) {
-        err << "quelta-base check: expected at most one DIR\n\n" << checkUsage;
-        return 2;
-    }
-    const std::filesystem::path dir =
-        args.empty() ? std::filesystem::path(".") : std::filesystem::path(args[0]);
+    CheckRequest request;
+    if (const auto status = parseCheckArguments(args, request, err))
+        return *status;
     std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) {
-        err << "quelta-base check: no folder " << dir.string() << '\n';
+    if (!std::filesystem::is_directory(request.dir, error)) {
+        err << "quelta-base check: no folder " << request.dir.string() << '\n';
         return 1;
     }
-    const std::size_t problems = checkBase(dir, out);
+    if (request.wordList) {
+        request.words = readWordForms(*request.wordList);
+        if (!request.words) {
+            err << "quelta-base check: cannot read the word list " << request.wordList->string()
+                << '\n';
+            return 2;
+        }
+    }
+    const std::size_t problems = checkBase(request, out);
     return finishOutput("check", problems == 0 ? 0 : 1, out, err);
 }
 

@@ -214,11 +214,67 @@ TEST_F(CheckToolTest, folderWithoutBase_failsTheCheck) {
     EXPECT_NE(run.out.find("No folder Base in ."), std::string::npos) << run.out;
 }
 
+TEST_F(CheckToolTest, wordList_showsTheFormsEachKeyAnswersFromInside_withoutFailingTheCheck) {
+    writeBase({"ЗАРАБОТ^Про заработок.;", "РАБОТ^Про работу.;", "ПОКА^Пока!;"});
+    // As a spelling dictionary's expansion prints them: the forms of a word on one line.
+    std::ofstream(dir_ / "forms.txt") << "работа работы обработка\nзаработок\nпока показать "
+                                         "опока\nлето 日本\n";
+
+    const ToolResult run = runCheck(dir_, {"--words", (dir_ / "forms.txt").string()});
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const std::string& expected :
+         {"Word forms: 8 from " + (dir_ / "forms.txt").string() +
+              " (1 words skipped: Windows-1251 cannot write them)\n",
+          std::string("trap: Words.Dat line 2: \"ЗАРАБОТ\" begins 1 longer word forms: "
+                      "ЗАРАБОТОК\n"),
+          std::string("trap: Words.Dat line 3: \"РАБОТ\" is found inside 1 word forms: "
+                      "ОБРАБОТКА\n"),
+          std::string("trap: Words.Dat line 3: \"РАБОТ\" begins 2 longer word forms: "
+                      "РАБОТА РАБОТЫ\n"),
+          std::string("trap: Words.Dat line 4: \"ПОКА\" is found inside 1 word forms: ОПОКА\n"),
+          std::string("Traps: 2 keys found inside 2 word forms, 3 keys beginning 4 longer "
+                      "ones.\n"),
+          std::string("All is well.\n")})
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+}
+
+TEST_F(CheckToolTest, wordList_showsAFewFormsUnlessAllAreAskedFor) {
+    writeBase({"ИГРА^Про игры.;"});
+    std::string forms;
+    for (const char* prefix : {"вы", "об", "до", "за", "на", "от", "пере", "по", "про", "раз"})
+        forms += std::string(prefix) + "играть ";
+    std::ofstream(dir_ / "forms.txt") << forms;
+    const std::string list = (dir_ / "forms.txt").string();
+
+    const ToolResult some = runCheck(dir_, {"--words", list});
+    const ToolResult all = runCheck(dir_, {dir_.string(), "--words", list, "--all"});
+
+    EXPECT_NE(some.out.find("found inside 10 word forms: ВЫИГРАТЬ ДОИГРАТЬ ЗАИГРАТЬ НАИГРАТЬ "
+                            "ОБИГРАТЬ ОТИГРАТЬ ПОИГРАТЬ ПРОИГРАТЬ and 2 more\n"),
+              std::string::npos)
+        << some.out;
+    EXPECT_NE(all.out.find("ПОИГРАТЬ ПРОИГРАТЬ РАЗИГРАТЬ ПЕРЕИГРАТЬ\n"), std::string::npos)
+        << all.out;
+}
+
+TEST_F(CheckToolTest, wordListMisuse_isAUsageError) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--all"}, {"--words"}, {"--words", "no-such-list.txt"}}) {
+        const ToolResult run = runCheck(dir_, args);
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_EQ(run.out.find("Checking"), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(CheckToolTest, moreThanOneFolder_isAUsageError) {
     const ToolResult run = runCheck(dir_, {"a", "b"});
 
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.out.find("Usage: quelta-base check [DIR]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage: quelta-base check [--words LIST [--all]] [DIR]"),
+              std::string::npos)
+        << run.out;
 }
 
 } // namespace
