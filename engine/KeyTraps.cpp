@@ -3,7 +3,11 @@
 
 #include "KnowledgeBaseRecord.h"
 #include "PhraseScan.h"
+#include "TextForms.h"
+#include "store/Cp1251.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string_view>
 
@@ -17,8 +21,8 @@ std::size_t pairIndex(char first, char second) {
 }
 
 // For each pair of adjacent characters, the forms that hold it: a key the scan finds in a form
-// is a contiguous part of it, so only the forms holding the key's first two characters need
-// scanning. A word list of a million forms is then searched in seconds, not hours.
+// is a contiguous part of it, so only the forms holding the key's rarest pair need scanning. A
+// word list of a million forms is then searched in seconds, not hours.
 class FormsByPair {
 public:
     explicit FormsByPair(const std::vector<std::string>& forms) : byPair_(256 * 256) {
@@ -31,8 +35,15 @@ public:
             }
         }
     }
-    const std::vector<std::uint32_t>& holding(char first, char second) const {
-        return byPair_[pairIndex(first, second)];
+    // The forms holding the pair of `key` (at least two characters long) that fewest forms hold.
+    const std::vector<std::uint32_t>& candidatesFor(std::string_view key) const {
+        const std::vector<std::uint32_t>* fewest = &byPair_[pairIndex(key[0], key[1])];
+        for (std::size_t i = 1; i + 1 < key.size(); ++i) {
+            const auto& holders = byPair_[pairIndex(key[i], key[i + 1])];
+            if (holders.size() < fewest->size())
+                fewest = &holders;
+        }
+        return *fewest;
     }
 
 private:
@@ -46,7 +57,10 @@ struct Search {
 
 // Gives `key` every form not answered yet in which the scan finds it.
 void catchForms(Search& search, std::string_view key, std::size_t f, KeyTrap& trap) {
-    if (search.answered[f] || !PhraseScan(search.forms[f], key))
+    // The plain search, which the library does fast, passes over most forms: the scan only finds
+    // a key where it occurs.
+    if (search.answered[f] || search.forms[f].find(key) == std::string::npos ||
+        !PhraseScan(search.forms[f], key))
         return;
     search.answered[f] = true;
     const std::string& form = search.forms[f];
@@ -72,13 +86,36 @@ std::vector<KeyTrap> findKeyTraps(const std::vector<std::string>& lines,
             for (std::size_t f = 0; f < forms.size(); ++f)
                 catchForms(search, trap.key, f, trap);
         } else {
-            for (const std::uint32_t f : index.holding(trap.key[0], trap.key[1]))
+            for (const std::uint32_t f : index.candidatesFor(trap.key))
                 catchForms(search, trap.key, f, trap);
         }
         if (!trap.inside.empty() || !trap.longer.empty())
             traps.push_back(std::move(trap));
     }
     return traps;
+}
+
+WordForms wordFormsOf(std::string_view utf8List) {
+    WordForms words;
+    const auto isSpace = [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) != 0;
+    };
+    for (auto at = utf8List.begin(); at != utf8List.end();) {
+        at = std::find_if_not(at, utf8List.end(), isSpace);
+        const auto end = std::find_if(at, utf8List.end(), isSpace);
+        if (at == end)
+            break;
+        const store::Cp1251Conversion word =
+            store::convertUtf8ToCp1251(std::string_view(&*at, static_cast<std::size_t>(end - at)));
+        if (word.ok)
+            words.forms.push_back(matchForm(word.text));
+        else
+            ++words.skipped;
+        at = end;
+    }
+    std::sort(words.forms.begin(), words.forms.end());
+    words.forms.erase(std::unique(words.forms.begin(), words.forms.end()), words.forms.end());
+    return words;
 }
 
 } // namespace quelta::engine

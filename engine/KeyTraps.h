@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelta::engine {
@@ -24,5 +25,13 @@ struct KeyTrap {
 // `forms`.
 std::vector<KeyTrap> findKeyTraps(const std::vector<std::string>& lines,
                                   const std::vector<std::string>& forms);
+
+// The words of a UTF-8 word list (separated by white space, as a spelling dictionary's
+// expansion prints them) as match forms: upper-cased Windows-1251, sorted, each once.
+struct WordForms {
+    std::vector<std::string> forms;
+    std::size_t skipped = 0; // words Windows-1251 cannot write
+};
+WordForms wordFormsOf(std::string_view utf8List);
 
 } // namespace quelta::engine

@@ -183,7 +183,7 @@ void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Fin
 struct CheckRequest {
     std::filesystem::path dir = ".";
     std::optional<std::filesystem::path> wordList; // --words LIST
-    std::optional<WordForms> words;                // its forms, once read
+    std::optional<engine::WordForms> words;        // its forms, once read
     bool allForms = false;                         // --all
 };
 

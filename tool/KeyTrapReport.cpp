@@ -2,13 +2,12 @@
 #include "KeyTrapReport.h"
 
 #include "CommandSupport.h"
-#include "engine/KeyTraps.h"
-#include "engine/TextForms.h"
 #include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 
 namespace quelta::tool {
@@ -45,26 +44,17 @@ void printTrap(const engine::KeyTrap& trap, bool all, std::ostream& out) {
 
 } // namespace
 
-std::optional<WordForms> readWordForms(const std::filesystem::path& file) {
+std::optional<engine::WordForms> readWordForms(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
-    WordForms words;
-    for (std::string word; in >> word;) {
-        const store::Cp1251Conversion converted = store::convertUtf8ToCp1251(word);
-        if (converted.ok)
-            words.forms.push_back(engine::matchForm(converted.text));
-        else
-            ++words.skipped;
-    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return std::nullopt;
-    std::sort(words.forms.begin(), words.forms.end());
-    words.forms.erase(std::unique(words.forms.begin(), words.forms.end()), words.forms.end());
-    return words;
+    return engine::wordFormsOf(text);
 }
 
-void printKeyTraps(const std::vector<std::string>& lines, const WordForms& words,
+void printKeyTraps(const std::vector<std::string>& lines, const engine::WordForms& words,
                    const std::string& listName, bool all, std::ostream& out) {
     out << "Word forms: " << words.forms.size() << " from " << listName;
     if (words.skipped > 0)
