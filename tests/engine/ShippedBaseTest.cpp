@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The Base that ships with Quelta, against everyday phrases of a new user: each phrase of the
-// fixture names the key of Words.Dat that should answer it, and the answer must come from
-// that record through the same lookup the window uses.
+// The Base that ships with Quelta, against everyday phrases: each fixture names, for every
+// phrase, the key of Words.Dat whose record answers it fittingly, reviewed by reading the
+// record's answers (empty: no record answers it fittingly). The answer must come from that
+// record through the same lookup the window uses.
 #include "EngineTestSupport.h"
 #include "engine/BuiltInLists.h"
 #include "engine/KnowledgeBaseRecord.h"
 #include "engine/StageRules.h"
 #include "engine/TextForms.h"
+#include "store/BaseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +19,30 @@
 namespace quelta::engine {
 namespace {
 
-struct EverydayPhrase {
+struct FixturePhrase {
     std::string phrase; // UTF-8, as typed
-    std::string key;    // UTF-8; empty when no record should answer
+    std::string key;    // UTF-8; empty when no record answers it fittingly
 };
 
-std::vector<EverydayPhrase> everydayPhrases() {
-    std::ifstream in(std::string(QUELTA_SOURCE_DIR) + "/tests/engine/fixtures/EverydayPhrases.txt");
-    std::vector<EverydayPhrase> phrases;
+// The rows of a fixture: phrase<TAB>KEY[<TAB>what a fitting reply answers].
+std::vector<FixturePhrase> fixturePhrases(const std::string& name) {
+    std::ifstream in(std::string(QUELTA_SOURCE_DIR) + "/tests/engine/fixtures/" + name);
+    std::vector<FixturePhrase> phrases;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.front() == '#')
             continue;
         const std::size_t tab = line.find('\t');
-        phrases.push_back(
-            {line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
+        const std::size_t end = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        phrases.push_back({line.substr(0, tab),
+                           tab == std::string::npos ? "" : line.substr(tab + 1, end - tab - 1)});
     }
     return phrases;
 }
 
-store::LineList shippedKnowledgeBase() {
-    store::LineList base;
-    base.load(store::phraseFilePath("Words.Dat"), QUELTA_SOURCE_DIR);
-    return base;
+store::LineList shippedFile(std::string_view name) {
+    store::LineList list;
+    list.load(store::phraseFilePath(name), QUELTA_SOURCE_DIR);
+    return list;
 }
 
 // The key of the record that answers `typed` as a first phrase, "" when none does, or the
@@ -54,56 +58,137 @@ std::string answeringKey(const store::LineList& base, const std::string& typed) 
     return store::cp1251ToUtf8(line.substr(0, *recordKeyLength(line)));
 }
 
-TEST(ShippedBase, answersNineInTenEverydayPhrasesFromTheFittingRecord) {
-    const auto phrases = everydayPhrases();
+struct PhraseSet {
+    const char* fixture;
+    double leastShare; // of the phrases answered by their fitting record
+};
+
+void PrintTo(const PhraseSet& set, std::ostream* os) {
+    *os << set.fixture;
+}
+
+class ShippedBasePhrases : public testing::TestWithParam<PhraseSet> {};
+
+// Every phrase is answered exactly as reviewed: by the record named, or by none when none was
+// found fitting, so that a change of the Base that moves a phrase to another record is looked at.
+TEST_P(ShippedBasePhrases, everyPhraseIsAnsweredByItsReviewedRecord) {
+    const auto phrases = fixturePhrases(GetParam().fixture);
     ASSERT_FALSE(phrases.empty());
-    const store::LineList base = shippedKnowledgeBase();
+    const store::LineList base = shippedFile(store::knowledgeBaseFile);
     std::size_t fitting = 0;
-    std::string misses;
-    for (const EverydayPhrase& row : phrases) {
+    std::string changed;
+    for (const FixturePhrase& row : phrases) {
         const std::string key = answeringKey(base, row.phrase);
         if (!row.key.empty() && key == row.key)
             ++fitting;
-        else
-            misses +=
-                "  «" + row.phrase + "»: expected «" + row.key + "», answered by «" + key + "»\n";
+        if (key != row.key)
+            changed +=
+                "  «" + row.phrase + "»: reviewed «" + row.key + "», answered by «" + key + "»\n";
     }
+    EXPECT_TRUE(changed.empty()) << changed;
     const double share = static_cast<double>(fitting) / static_cast<double>(phrases.size());
-    EXPECT_GE(share, 0.9) << fitting << " of " << phrases.size() << " answered fittingly\n"
-                          << misses;
+    EXPECT_GE(share, GetParam().leastShare) << fitting << " of " << phrases.size();
     RecordProperty("fittingShare", std::to_string(share));
 }
 
-TEST(ShippedBase, everyExpectedKeyIsARecordWithAnswers) {
-    const store::LineList base = shippedKnowledgeBase();
-    std::vector<std::string> keys;
-    for (int i = 1; i < base.count(); ++i) {
-        const std::string& line = base.line(i);
-        const auto keyLength = recordKeyLength(line);
-        if (keyLength && !recordHasNoAnswers(line, *keyLength))
-            keys.push_back(store::cp1251ToUtf8(line.substr(0, *keyLength)));
-    }
-    for (const EverydayPhrase& row : everydayPhrases())
-        if (!row.key.empty())
-            EXPECT_NE(std::find(keys.begin(), keys.end(), row.key), keys.end()) << row.key;
+INSTANTIATE_TEST_SUITE_P(Fixtures, ShippedBasePhrases,
+                         testing::Values(PhraseSet{"EverydayPhrases.txt", 0.95},
+                                         PhraseSet{"DevelopmentPhrases.txt", 0.95}),
+                         [](const testing::TestParamInfo<PhraseSet>& info) {
+                             std::string name = info.param.fixture;
+                             return name.substr(0, name.find('.'));
+                         });
+
+// Phrases whose words hold a shorter key in another sense, or say the opposite of it, or speak
+// of somebody else: each is answered by the record written for it, not by the short key.
+TEST(ShippedBase, wordsInAnotherSense_areAnsweredByTheirOwnRecords) {
+    const store::LineList base = shippedFile(store::knowledgeBaseFile);
+    const std::vector<FixturePhrase> rows = {
+        {"мне показалось", "МНЕ ПОКАЗАЛОСЬ"},      // not «показать»
+        {"я пока на работе", "Я ПОКА НА РАБОТЕ"},  // «пока» for now, not goodbye
+        {"как делать уроки?", "КАК ДЕЛАТЬ УРОКИ"}, // not «как дела»
+        {"я не устал", "Я НЕ УСТАЛ"},              // negated
+        {"не хочу спать", "НЕ ХОЧУ СПАТЬ"},        // negated
+        {"мне совсем не холодно", "НЕ ХОЛОДНО"},   // negated after a word
+        {"мне не нравится", "МНЕ НЕ НРАВИТСЯ"},    // «мне» ends in «не»
+        {"мама заболела", "МАМА ЗАБОЛЕЛА"},        // somebody else is ill
+        {"у меня родился племянник", "РОДИЛСЯ"},   // not «я родился»
+        {"привет, как дела?", "КАК ДЕЛА"},         // the question, not the greeting
+        {"она очень приветливая", "ПРИВЕТЛИВ"},    // not a greeting
+        {"я обедаю", "ОБЕД"},                      // not «беда»
+        {"подожди", "ПОДОЖД"},                     // not rain
+        {"супер", "СУПЕР"},                        // not soup
+        {"всё, убегаю", "УБЕГАЮ"},                 // leaving, not running for sport
+        {"это нечестно", "НЕЧЕСТНО"},              // not «честно»
+        {"мне неинтересно", "НЕИНТЕРЕСНО"},        // not «интересно»
+        {"случайно вышло", "СЛУЧАЙ"},              // not tea
+        {"на улице дождь, подожди", "ПОДОЖД"},     // the earlier record answers
+        {"передай привет маме", "ПЕРЕДАЙ ПРИВЕТ"}, // not a greeting
+    };
+    for (const FixturePhrase& row : rows)
+        EXPECT_EQ(answeringKey(base, row.phrase), row.key) << row.phrase;
 }
 
-// A short stem inside a longer word must not answer: each of these is answered by a guard
-// record placed before the stem.
-TEST(ShippedBase, stemsInsideLongerWords_areAnsweredByTheirGuards) {
-    const store::LineList base = shippedKnowledgeBase();
-    const std::vector<EverydayPhrase> traps = {
-        {"Она очень приветливая", "ПРИВЕТЛИВ"},
-        {"Мы покатались на велосипеде", "ПОКАТ"},
-        {"А у тебя есть друзья?", "У ТЕБЯ ЕСТЬ ДРУЗЬЯ"},
-        {"Я смотрю в окошко", "ОКОШК"},
-        {"Я проиграл", "ПРОИГРА"},
-        {"На улице прохладно", "ПРОХЛАДН"},
-        {"Мне всё неясно", "НЕЯСНО"},
-        {"Купил билеты", "БИЛЕТ"},
+// Quelta is «она»: every line she may say speaks of herself in the feminine, and to the user in
+// forms that fit a man or a woman, since nothing tells her who is typing.
+TEST(ShippedBase, quelta_speaksOfHerselfInTheFeminine_andToAnyUser) {
+    const std::vector<std::string> masculine = {
+        // of herself
+        "Я РАД", "РАД ТЕБЯ", "РАД ПОМОЧЬ", "ВСЕГДА РАД", "Я ЖДАЛ", "Я НЕ ХОТЕЛ", "Я СКУЧАЛ",
+        "Я ПОНЯЛ", "ТАК И ПОНЯЛ", "Я УВЕРЕН", "НЕ УВЕРЕН", "Я ГОТОВ", "ВСЕГДА ГОТОВ", "Я УСТАЛ",
+        "Я ЗАПУТАЛСЯ", "Я УДИВИЛСЯ", "Я НЕ ГЛУХОЙ", "ЗАПОМНИЛ", "Я ОШИБСЯ", "Я ПРОЧИТАЛ",
+        "Я ПОТЕРЯЛ", "Я РОДИЛСЯ", "Я НЕ ДУМАЛ", "Я ТАК И ДУМАЛ", "ОБИДЧИВЫЙ", "Я ВЕЖЛИВ",
+        "Я ЕЩЁ МОЛОД", "ВСЕГДА ЗДОРОВ", "ВЫПИЛ БЫ", "БЫ ПОКАЗАЛ", "БЫ ПРОКАТИЛСЯ", "БЫ ПОТАНЦЕВАЛ",
+        "Я БЫЛ", "Я НЕ ЗНАЛ", "НЕ ЗНАЛ!", "СОГЛАСЕН", "Я ПРАВ", "Я ИСПУГАЛСЯ",
+        // to the user
+        "СПРОСИЛ", "ПОЗАВТРАКАЛ", "ТЫ НЕ ОДИН", "ТЫ САМ", "А САМ", "ТЫ БЫЛ", "ТЫ ПРОПАЛ",
+        "ТЫ УСНУЛ", "МЕНЯ ЗАБЫЛ", "ЗАДУМАЛСЯ", "ТЫ ЗАНЯТ", "ТЫ ЭТО УЖЕ ГОВОРИЛ", "ТЫ МЕНЯ УДИВИЛ",
+        "ТЫ ВЕРНУЛСЯ", "ЕЛКУ УЖЕ НАРЯДИЛ", "ЁЛКУ УЖЕ НАРЯДИЛ", "ЧТО КУПИЛ"};
+    const auto isLetter = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xC0 || byte == 0xA8 || byte == 0xB8;
     };
-    for (const EverydayPhrase& trap : traps)
-        EXPECT_EQ(answeringKey(base, trap.phrase), trap.key) << trap.phrase;
+    std::string found;
+    const auto check = [&](std::string_view file, const std::string& line) {
+        const std::string upper = UpperCyrillic(line);
+        for (const std::string& form : masculine) {
+            const std::string word = test::cp(form);
+            for (std::size_t at = upper.find(word); at != std::string::npos;
+                 at = upper.find(word, at + 1)) {
+                const std::size_t end = at + word.size();
+                if ((at == 0 || !isLetter(upper[at - 1])) &&
+                    (end == upper.size() || !isLetter(upper[end])))
+                    found += std::string(file) + ": «" + store::cp1251ToUtf8(line) + "» says «" +
+                             form + "»\n";
+            }
+        }
+    };
+    const store::LineList base = shippedFile(store::knowledgeBaseFile);
+    for (int i = 1; i < base.count(); ++i) {
+        const std::string& record = base.line(i);
+        for (const std::string& answer : recordReplies(record, *recordKeyLength(record)))
+            check(store::knowledgeBaseFile, answer);
+    }
+    check(store::knowledgeBaseFile, base.line(0));
+    for (std::string_view name :
+         {store::questionListFile, store::otherListFile, store::repeatAnswersFile,
+          store::insultAnswersFile, store::idleRemarksFile, store::longPhraseAnswersFile}) {
+        const store::LineList list = shippedFile(name);
+        for (const std::string& line : list.lines())
+            check(name, line);
+    }
+    EXPECT_TRUE(found.empty()) << found;
+}
+
+// Quelta is addressed in the feminine as often as not: the forms users type find her records.
+TEST(ShippedBase, feminineAddressForms_findQueltasRecords) {
+    const store::LineList base = shippedFile(store::knowledgeBaseFile);
+    for (const char* phrase : {"ты умная?", "как сама?", "соскучилась?", "ты где была?",
+                               "ты обиделась?", "ты устала?", "ты настоящая?", "ты классная",
+                               "ты милая", "скучала по мне?", "ты кто такая?", "ты спишь?"}) {
+        const std::string key = answeringKey(base, phrase);
+        EXPECT_FALSE(key.empty()) << phrase;
+    }
 }
 
 } // namespace
