@@ -39,8 +39,9 @@ const char* const checkUsage = R"(Usage: quelta-base check [DIR]
 Checks the Base of a Quelta working folder DIR (default: the working directory) and prints one
 line per finding, then the counts of records, answers and list lines.
 
-Problems, which break reading: a phrase file missing or unreadable, and a line of Words.Dat
-after the header line that is not a record (a key, "^", then answers each closed by ";").
+Problems, which break reading: a phrase file missing, unreadable or empty (without even its
+header line), and a line of Words.Dat after the header line that is not a record (a key, "^",
+then answers each closed by ";").
 
 Warnings, which Quelta reads past: a key that can never answer, because a key of an earlier
 record with answers is found in every phrase in which it is found, or because it holds a
@@ -207,6 +208,21 @@ void lintLeftovers(const std::filesystem::path& base, Findings& findings) {
                          ": a temporary file left by an interrupted save");
 }
 
+// A phrase file without even its header line: its first line learned would be taken for the
+// header, and a list to draw from is empty.
+void lintEmptyFile(const std::filesystem::path& base, std::string_view name,
+                   const std::vector<std::string>& lines, Findings& findings) {
+    if (!lines.empty())
+        return;
+    std::error_code error;
+    const auto file = resolvePathIgnoringCase(name, base);
+    if (file && std::filesystem::file_size(*file, error) == 0 && !error)
+        findings.problem(std::string(name) + ": the file is empty (0 bytes), without even its "
+                                             "header line");
+    else
+        findings.problem(std::string(name) + ": the file holds no line, not even its header line");
+}
+
 // Entries of `folder` that Quelta cannot tell apart from one of `wanted`, as it matches names
 // without regard to letter case.
 template <typename Names>
@@ -254,6 +270,7 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
     for (std::string_view name : baseFileNames) {
         try {
             const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
+            lintEmptyFile(*base, name, lines, findings);
             if (name == knowledgeBase) {
                 checkRecords(lines, findings, out);
                 continue;
