@@ -37,7 +37,8 @@ namespace {
 const char* const checkUsage = R"(Usage: quelta-base check [DIR]
 
 Checks the Base of a Quelta working folder DIR (default: the working directory) and prints one
-line per finding, then the counts of records, answers and list lines.
+line per finding, then the counts of records, answers and list lines. DIR may also name the
+folder Base itself.
 
 Problems, which break reading: a phrase file missing, unreadable or empty (without even its
 header line), and a line of Words.Dat after the header line that is not a record (a key, "^",
@@ -246,12 +247,36 @@ void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Fin
     }
 }
 
-// Checks the Base under `dir`, reading it only; returns the number of problems.
-std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
+std::optional<std::filesystem::path> baseFolderIn(const std::filesystem::path& dir) {
     const auto base = resolvePathIgnoringCase("Base", dir);
     std::error_code error;
-    if (!base || !std::filesystem::is_directory(*base, error)) {
-        out << "No folder Base in " << dir.string() << "\n1 problem found.\n";
+    if (!base || !std::filesystem::is_directory(*base, error))
+        return std::nullopt;
+    return base;
+}
+
+// The working folder whose Base the user means by `dir`: `dir` itself when it holds a Base;
+// otherwise, when `dir` is the Base of the folder above it (as "check Base" names it, or "check"
+// run inside Base), that folder above.
+std::filesystem::path workDirMeant(const std::filesystem::path& dir) {
+    if (baseFolderIn(dir))
+        return dir;
+    std::error_code error;
+    const std::filesystem::path itself = std::filesystem::canonical(dir, error);
+    if (error || lowerAscii(itself.filename().string()) != "base")
+        return dir;
+    const auto base = baseFolderIn(itself.parent_path());
+    if (!base || !std::filesystem::equivalent(*base, itself, error))
+        return dir;
+    return itself.parent_path();
+}
+
+// Checks the Base under `dir`, reading it only; returns the number of problems.
+std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
+    const auto base = baseFolderIn(dir);
+    if (!base) {
+        out << "No folder Base in " << dir.string()
+            << ": give the working folder that holds Base\n1 problem found.\n";
         return 1;
     }
     out << "Checking " << base->string() << '\n';
@@ -313,7 +338,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "quelta-base check: no folder " << dir.string() << '\n';
         return 1;
     }
-    const std::size_t problems = checkBase(dir, out);
+    const std::size_t problems = checkBase(workDirMeant(dir), out);
     return finishOutput("check", problems == 0 ? 0 : 1, out, err);
 }
 

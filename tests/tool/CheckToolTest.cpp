@@ -245,6 +245,36 @@ TEST_F(CheckToolTest, folderWithoutBase_failsTheCheck) {
     EXPECT_NE(run.out.find("No folder Base in ."), std::string::npos) << run.out;
 }
 
+// People name the folder Base itself, or run the check inside it: that Base is checked.
+TEST_F(CheckToolTest, theFolderBaseItself_isChecked) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::rename(dir_ / "Base", dir_ / "base");
+    const struct {
+        fs::path workDir;
+        std::vector<std::string> args;
+    } runs[] = {{dir_, {"base"}},
+                {dir_, {"base/"}},
+                {"/", {(dir_ / "base").string()}},
+                {dir_ / "base", {}},
+                {dir_ / "base", {"."}}};
+    for (const auto& [workDir, args] : runs) {
+        const ToolResult run = runCheck(workDir, args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("Words.Dat: 1 record, 1 answer,"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("All is well.\n"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(CheckToolTest, copyOfABaseUnderAnotherName_saysWhatToGive) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::rename(dir_ / "Base", dir_ / "Base-copy");
+
+    const ToolResult run = runCheck(dir_, {"Base-copy"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "No folder Base in Base-copy: give the working folder that holds Base\n"
+                       "1 problem found.\n");
+}
+
 TEST_F(CheckToolTest, moreThanOneFolder_isAUsageError) {
     const ToolResult run = runCheck(dir_, {"a", "b"});
 
