@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "TerminalText.h"
 #include "engine/KnowledgeBaseRecord.h"
 #include "engine/PhraseScan.h"
 #include "engine/TextForms.h"
@@ -50,7 +51,12 @@ lower-case letter; a line repeated in W1.Dat or W2.Dat; a temporary file left by
 interrupted save; and names in Base that differ only by letter case.
 
 Line numbers count from 1, the header line being line 1, as in
-"quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise.
+"quelta-base cat FILE | cat -n".
+
+Exit status:
+  0   no problem was found (warnings may have been printed)
+  1   a problem was found, DIR is no folder, or the output could not be written
+  2   the arguments were misused
 )";
 
 constexpr std::string_view knowledgeBase = knowledgeBaseFile;
@@ -205,7 +211,7 @@ std::string lowerAscii(std::string text) {
 // that was interrupted.
 void lintLeftovers(const std::filesystem::path& base, Findings& findings) {
     for (const auto& leftover : findSaveLeftovers(base))
-        findings.warning("Base/" + leftover.filename().string() +
+        findings.warning("Base/" + terminalText(leftover.filename().string()) +
                          ": a temporary file left by an interrupted save");
 }
 
@@ -275,17 +281,17 @@ std::filesystem::path workDirMeant(const std::filesystem::path& dir) {
 std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
     const auto base = baseFolderIn(dir);
     if (!base) {
-        out << "No folder Base in " << dir.string()
+        out << "No folder Base in " << terminalText(dir.string())
             << ": give the working folder that holds Base\n1 problem found.\n";
         return 1;
     }
-    out << "Checking " << base->string() << '\n';
+    out << "Checking " << terminalText(base->string()) << '\n';
     // Shared with other readers; a writer waits until the check is done.
     std::optional<BaseLock> lock;
     try {
         lock.emplace(dir, LockMode::Shared);
     } catch (const FileError& e) {
-        out << e.terminalText() << "\n1 problem found.\n";
+        out << terminalText(e.terminalText()) << "\n1 problem found.\n";
         return 1;
     }
     Findings findings(out);
@@ -304,7 +310,7 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
                 lintRepeatedLines(name, lines, findings);
             out << name << ": " << plural(lines.size(), "line") << '\n';
         } catch (const FileError& e) {
-            findings.problem(std::string(name) + ": " + e.terminalText());
+            findings.problem(std::string(name) + ": " + terminalText(e.terminalText()));
         } catch (const std::bad_alloc&) {
             findings.problem(std::string(name) + ": " + FileError::failedToLoad(ENOMEM).what());
         }
@@ -335,7 +341,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         args.empty() ? std::filesystem::path(".") : std::filesystem::path(args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
-        err << "quelta-base check: no folder " << dir.string() << '\n';
+        err << "quelta-base check: no folder " << terminalText(dir.string()) << '\n';
         return 1;
     }
     const std::size_t problems = checkBase(workDirMeant(dir), out);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "quelta-base why", "find" and "forget" on a small Base of the test's own.
 #include "ToolRun.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/PhraseFile.h"
 
@@ -177,6 +178,15 @@ TEST_F(GovernToolTest, find_unreadableFile_isReportedAndExitsWithTwo) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "W2.Dat line 3: Пока.\n");
     EXPECT_EQ(result.err, "quelta-base find: Cannot open file Base/Pause.Dat\n");
+}
+
+TEST_F(GovernToolTest, find_baseInUseByAnotherProgram_isReportedAndExitsWithTwo) {
+    const quelta::store::BaseLock held(home, quelta::store::LockMode::Exclusive);
+    const ToolResult result = run({"find", "пока"}); // waits for the Base, then gives up
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quelta-base find: " +
+                              quelta::store::cp1251ToUtf8(quelta::store::baseBusyMessage()) + "\n");
 }
 
 // --- forget ---
