@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "CaretRest.h"
+#include "PlatformStart.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
-    QApplication application(argc, argv);
+    std::optional<QApplication> application;
+    {
+        // A display that is named but does not answer is found only by trying it.
+        const PlatformStart watch;
+        application.emplace(argc, argv);
+    }
     QApplication::setApplicationName(TForm1::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("quelta"));
     const quelta::edge::CaretRest caretRest;
