@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CaretRest.h"
 #include "PlatformStart.h"
+#include "QtTranslations.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         const PlatformStart watch;
         application.emplace(argc, argv);
     }
+    installRussianQtTranslations();
     QApplication::setApplicationName(TForm1::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("quelta"));
     const quelta::edge::CaretRest caretRest;
