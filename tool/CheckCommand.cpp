@@ -253,6 +253,7 @@ void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Fin
     }
 }
 
+// The folder Base in `dir`, found without regard to letter case, if there is one.
 std::optional<std::filesystem::path> baseFolderIn(const std::filesystem::path& dir) {
     const auto base = resolvePathIgnoringCase("Base", dir);
     std::error_code error;
