@@ -2,10 +2,12 @@
 #include "Cp1251Validator.h"
 
 #include "TextEdge.h"
+#include "engine/TextForms.h"
+#include "store/Cp1251.h"
 
 bool Cp1251Validator::isAllowed(char32_t codePoint) {
-    const bool control = codePoint < 0x20 || codePoint == 0x7F || codePoint == 0x98;
-    return !control && quelta::edge::hasCp1251(codePoint);
+    const auto byte = quelta::store::unicodeToCp1251(codePoint);
+    return byte && !quelta::engine::isControlCharacter(*byte);
 }
 
 void Cp1251Validator::lineBreaksToSpaces(QString& text, int& pos) {

@@ -29,8 +29,4 @@ QString errorBoxText(const QString& message) {
     return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
 }
 
-bool hasCp1251(char32_t codePoint) {
-    return unicodeToCp1251(codePoint).has_value();
-}
-
 } // namespace quelta::edge

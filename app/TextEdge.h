@@ -19,7 +19,4 @@ std::string toCp1251(const QString& text);
 // The text of an error box for a failure's message: a full stop is added unless it ends in one.
 QString errorBoxText(const QString& message);
 
-// Whether Windows-1251 has the character.
-bool hasCp1251(char32_t codePoint);
-
 } // namespace quelta::edge

@@ -291,6 +291,13 @@ QLabel* TForm1::statusPanel(int index) const {
     return statusPanels_[index];
 }
 
+void TForm1::showStatus(int index, const QString& text) {
+    statusPanels_[index]->setText(text);
+    // A screen reader reads a panel by its name ("Выученные фразы"); the text itself, the value
+    // it wants, follows as the description.
+    statusPanels_[index]->setAccessibleDescription(text);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_)

@@ -156,6 +156,8 @@ private:
 
     // Brings the visible view in line with the engine's conversation view.
     void syncView();
+    // Shows `text` in status bar panel `index`, and tells it to screen readers as well.
+    void showStatus(int index, const QString& text);
 
     void chooseBackground(QAction* item);
     void chooseUserColor(QAction* item, int colorIndex);

@@ -146,16 +146,16 @@ void TForm1::Timer3Timer() {
     // tried again, and reported again, on every tick.
     Timer3->stop();
     guarded([this] {
-        statusPanel(0)->setText(QStringLiteral("Идёт загрузка подождите..."));
+        showStatus(0, QStringLiteral("Идёт загрузка подождите..."));
         Edit1->setReadOnly(true);
         SpeedButton1->setEnabled(false);
         const int learned = dialogue_.loadKnowledgeBase(
             quelta::store::phraseFilePath(quelta::store::knowledgeBaseFile));
-        statusPanel(1)->setText(QStringLiteral("Загружено фраз выученных программой: ") +
-                                QString::number(learned));
+        showStatus(1, QStringLiteral("Загружено фраз выученных программой: ") +
+                          QString::number(learned));
         Edit1->setReadOnly(false);
         SpeedButton1->setEnabled(true);
-        statusPanel(0)->setText(QStringLiteral("Загрузка окончена"));
+        showStatus(0, QStringLiteral("Загрузка окончена"));
     });
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "CaretRest.h"
+#include "PlatformStart.h"
+#include "QtTranslations.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -35,7 +38,13 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
-    QApplication application(argc, argv);
+    std::optional<QApplication> application;
+    {
+        // A display that is named but does not answer is found only by trying it.
+        const PlatformStart watch;
+        application.emplace(argc, argv);
+    }
+    installRussianQtTranslations();
     QApplication::setApplicationName(TForm1::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("quelta"));
     const quelta::edge::CaretRest caretRest;

@@ -7,9 +7,6 @@
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
 
-#include <algorithm>
-#include <cstdio>
-
 namespace quelta::engine {
 
 using store::BaseLock;
@@ -20,23 +17,10 @@ using store::phraseFilePath;
 
 namespace {
 
-bool isControlCharacter(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == 0x98;
-}
-
-// A phrase is one line of printable text: a line break would split it in the phrase files,
-// and a control character would be learned into a key.
+// A phrase is one line of printable text.
 void refuseControlCharacters(std::string_view phrase) {
-    const auto found = std::find_if(phrase.begin(), phrase.end(), [](char c) {
-        return isControlCharacter(static_cast<unsigned char>(c));
-    });
-    if (found == phrase.end())
-        return;
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*found));
-    throw FileError("The phrase holds the control character " + std::string(code) +
-                    " at position " + std::to_string(found - phrase.begin() + 1) +
-                    "; nothing was said");
+    if (const auto found = describeFirstControlCharacter(phrase))
+        throw FileError("The phrase holds " + *found + "; nothing was said");
 }
 
 } // namespace

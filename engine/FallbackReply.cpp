@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ShippedHeaders.h"
 #include "StageRules.h"
 #include "Stages.h"
 #include "store/BaseFiles.h"
@@ -33,7 +34,7 @@ bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
     const bool answeredQuestion = state.PrevReply.find('?') != std::string::npos;
     const std::string_view filingList = answeredQuestion ? questionListFile : otherListFile;
     dialogue.loadBaseFile(list, filingList);
-    list.append(UserPhrase);
+    appendToPhraseFile(list, filingList, UserPhrase);
     dialogue.saveBaseFile(list, filingList);
     return true;
 }

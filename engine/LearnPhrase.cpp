@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "KnowledgeBaseLookup.h"
+#include "ShippedHeaders.h"
 #include "Stages.h"
 #include "TextForms.h"
 #include "store/BaseFiles.h"
@@ -36,7 +37,7 @@ void LearnPhrase(Dialogue& dialogue, const std::string& UserPhrase) {
         return;
 
     if (canBeKey(UserKey)) {
-        base.append(UserKey + "^");
+        appendToPhraseFile(base, knowledgeBase, UserKey + "^");
         // Not redundant: each step of learning saves what it did and reads the file back, so
         // the new key is on disk before the answer is added, and the answer step works on
         // the file as it is stored, not on what is in memory.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "LogBlock.h"
 
+#include "ShippedHeaders.h"
 #include "Stages.h"
 #include "store/BaseFiles.h"
 
@@ -39,7 +40,7 @@ void writeLogBlock(Dialogue& dialogue, const std::string& dateText, const std::s
     // creation loads them: a failure here names "Words.dat".
     dialogue.loadBaseFile(dialogue.RichEdit3, store::knowledgeBaseLowerCaseSpelling);
     for (const auto& line : logBlockHead(dateText, timeText, dialogue.RichEdit3.count() - 1))
-        log.append(line);
+        appendToPhraseFile(log, store::dialogueLogFile, line);
     // The transcript's whole text ends in a line break, which adds one empty line too many.
     log.append(dialogue.RichEdit4.text());
     log.remove(log.count() - 1);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TextForms.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace quelta::engine {
 
 char upperCaseByte(char c) {
@@ -45,6 +48,22 @@ std::string matchForm(std::string_view typed) {
 
 std::string keyForm(std::string_view userPhrase) {
     return UpperCyrillic(userPhrase);
+}
+
+bool isControlCharacter(unsigned char c) {
+    return c < 0x20 || c == 0x7F || c == 0x98;
+}
+
+std::optional<std::string> describeFirstControlCharacter(std::string_view text) {
+    const auto found = std::find_if(text.begin(), text.end(), [](char c) {
+        return isControlCharacter(static_cast<unsigned char>(c));
+    });
+    if (found == text.end())
+        return std::nullopt;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*found));
+    return "the control character " + std::string(code) + " at position " +
+           std::to_string(found - text.begin() + 1);
 }
 
 } // namespace quelta::engine

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,14 @@ std::string matchForm(std::string_view typed);
 
 // The key form (UserKey) of a display form: the map applied to all of it.
 std::string keyForm(std::string_view userPhrase);
+
+// Whether a Windows-1251 byte is a control character, which no phrase may hold: a line break
+// would split it in the phrase files, and any other would be learned into a key. These are the
+// bytes below 0x20, 0x7F, and 0x98, the code page's one byte without a character.
+bool isControlCharacter(unsigned char c);
+
+// "the control character 0x1B at position 3" for the first control character of `text`
+// (positions counted from 1), or nothing when `text` holds none.
+std::optional<std::string> describeFirstControlCharacter(std::string_view text);
 
 } // namespace quelta::engine

@@ -24,7 +24,14 @@ const char* const catUsage = R"(Usage: quelta-base cat FILE
 
 Prints the lines of the phrase file FILE (RTF or plain text in Windows-1251) as UTF-8, one per
 line, exactly as Quelta loads them. FILE is matched without regard to letter case. A FILE in
-a folder named Base is read under that Base's lock, shared with other readers.
+a folder named Base is read under that Base's lock, shared with other readers. The lines are
+printed as they are, so that "quelta-base import" takes them back unchanged.
+
+Exit status:
+  0   the lines were printed
+  1   FILE could not be read, its Base stayed in use by another program for too long, or the
+      output could not be written
+  2   the arguments were misused
 )";
 
 } // namespace

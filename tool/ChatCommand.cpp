@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "TerminalText.h"
 #include "engine/Colors.h"
 #include "engine/Dialogue.h"
 #include "engine/Random.h"
@@ -33,7 +34,13 @@ character Windows-1251 lacks, a control character, more than 255 characters, a f
 file, a Base that another program holds for more than a few seconds) is reported on standard
 error with its line number, and the talk goes on. A farewell, or the end of the input, appends
 the dialogue to Base/Log.Quelta as leaving through the window's menu does, and ends the talk. There are no
-idle remarks. The exit status is 1 when anything was reported, 0 otherwise.
+idle remarks.
+
+Exit status:
+  0   every line was said (or passed over) and the dialogue log was written
+  1   a line was reported as not said, the dialogue log was not written, DIR could not be
+      used, or the output could not be written
+  2   the arguments were misused, or DIR is no folder
 )";
 
 // The input line of the window holds no more.
@@ -117,12 +124,12 @@ int checkFolder(const std::filesystem::path& dir, std::ostream& err) {
     std::error_code error;
     const bool isFolder = std::filesystem::is_directory(dir, error);
     if (error && error != std::errc::no_such_file_or_directory) {
-        err << "quelta-base chat: cannot use the folder " << dir.string() << ": " << error.message()
-            << '\n';
+        err << "quelta-base chat: cannot use the folder " << terminalText(dir.string()) << ": "
+            << error.message() << '\n';
         return 1;
     }
     if (!isFolder) {
-        err << "quelta-base chat: no folder " << dir.string() << '\n';
+        err << "quelta-base chat: no folder " << terminalText(dir.string()) << '\n';
         return 2;
     }
     return 0;
@@ -151,13 +158,13 @@ bool talk(Dialogue& dialogue, std::istream& in, std::ostream& out, std::ostream&
             if (phrase.empty())
                 continue;
             const ExchangeOutcome outcome = dialogue.exchange(phrase);
-            out << cp1251ToUtf8(dialogue.state.LastReply) << '\n' << std::flush;
+            out << shownLine(dialogue.state.LastReply) << '\n' << std::flush;
             if (outcome.startFarewell)
                 break;
         } catch (const FileError& e) {
-            report(lineNumber, e.terminalText());
+            report(lineNumber, terminalText(e.terminalText()));
             if (!e.cause().empty())
-                report(lineNumber, e.cause());
+                report(lineNumber, terminalText(e.cause()));
         } catch (const std::invalid_argument& e) {
             report(lineNumber, e.what());
         } catch (const std::bad_alloc&) {
@@ -191,9 +198,10 @@ int runChat(const std::vector<std::string>& args, std::istream& in, std::ostream
     try {
         writeLogBlock(dialogue);
     } catch (const FileError& e) {
-        err << "quelta-base chat: the dialogue log was not written: " << e.terminalText() << '\n';
+        err << "quelta-base chat: the dialogue log was not written: "
+            << terminalText(e.terminalText()) << '\n';
         if (!e.cause().empty())
-            err << "quelta-base chat: " << e.cause() << '\n';
+            err << "quelta-base chat: " << terminalText(e.cause()) << '\n';
         reported = true;
     } catch (const std::bad_alloc&) {
         err << "quelta-base chat: the dialogue log was not written: out of memory\n";

@@ -1,43 +1,41 @@
 // SPDX-License-Identifier: MIT
+#include "CheckLints.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "KeyTrapReport.h"
-#include "engine/KeyLint.h"
-#include "engine/KnowledgeBaseRecord.h"
+#include "TerminalText.h"
 #include "store/BaseFiles.h"
 #include "store/BaseLock.h"
-#include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PathResolver.h"
 #include "store/PhraseFile.h"
-#include "store/SafeFile.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
-#include <map>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelta::tool {
 
 using namespace quelta::store;
-using namespace quelta::engine;
 
 namespace {
 
 const char* const checkUsage = R"(Usage: quelta-base check [--words LIST [--all]] [DIR]
 
 Checks the Base of a Quelta working folder DIR (default: the working directory) and prints one
-line per finding, then the counts of records, answers and list lines.
+line per finding, then the counts of records, answers and list lines. DIR may also name the
+folder Base itself.
 
-Problems, which break reading: a phrase file missing or unreadable, and a line of Words.Dat
-after the header line that is not a record (a key, "^", then answers each closed by ";").
+Problems, which break reading: a phrase file missing, unreadable or empty (without even its
+header line), and a line of Words.Dat after the header line that is not a record (a key, "^",
+then answers each closed by ";").
 
 Warnings, which Quelta reads past: a key that can never answer, because a key of an earlier
 record with answers is found in every phrase in which it is found, or because it holds a
@@ -51,132 +49,39 @@ them, or while it begins them as a part of a longer word, each as a "trap:" line
 shortest of them (every one with --all). Traps do not change the exit status.
 
 Line numbers count from 1, the header line being line 1, as in
-"quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise, and 2
-when it is called wrongly or LIST cannot be read.
+"quelta-base cat FILE | cat -n".
+
+Exit status:
+  0   no problem was found (warnings may have been printed)
+  1   a problem was found, DIR is no folder, or the output could not be written
+  2   the arguments were misused, or LIST cannot be read
 )";
 
 constexpr std::string_view knowledgeBase = knowledgeBaseFile;
 
-std::string plural(std::size_t count, std::string_view word) {
-    return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
-}
-
-// The findings printed so far, problems and warnings counted apart.
-class Findings {
-public:
-    explicit Findings(std::ostream& out) : out_(out) {}
-    void problem(const std::string& text) {
-        out_ << "problem: " << text << '\n';
-        ++problems;
-    }
-    void warning(const std::string& text) {
-        out_ << "warning: " << text << '\n';
-        ++warnings;
-    }
-    std::size_t problems = 0;
-    std::size_t warnings = 0;
-
-private:
-    std::ostream& out_;
-};
-
-std::string at(std::string_view file, std::size_t index) {
-    return std::string(file) + " line " + std::to_string(index + 1) + ": ";
-}
-
-void lintKeys(const std::vector<std::string>& lines, Findings& findings) {
-    for (const DeadKey& dead : findDeadKeys(lines)) {
-        std::string text =
-            at(knowledgeBase, dead.index) + "the key " + inQuotes(dead.key) + " never answers: ";
-        if (dead.reason == DeadKey::Reason::LowerCase)
-            text += "it holds a lower-case letter, and phrases are upper-cased before the search";
-        else
-            text += "the key " + inQuotes(dead.shadowKey) + " of line " +
-                    std::to_string(dead.shadowIndex + 1) +
-                    " is found first in every phrase that holds it";
-        findings.warning(text);
-    }
-}
-
-// Checks the records of the knowledge base, line 0 (the header) excluded, with the same
-// record functions as the lookup, and prints the counts.
-void checkRecords(const std::vector<std::string>& lines, Findings& findings, std::ostream& out) {
-    std::size_t records = 0;
-    std::size_t answers = 0;
-    std::size_t keysWithoutAnswers = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const auto keyLength = recordKeyLength(line);
-        if (!keyLength) {
-            findings.problem(at(knowledgeBase, i) +
-                             "no \"^\" after the first character: " + inQuotes(line));
-            continue;
-        }
-        ++records;
-        if (recordHasNoAnswers(line, *keyLength)) {
-            ++keysWithoutAnswers;
-            continue;
-        }
-        const RecordAnswerTexts texts = recordAnswerTexts(line, *keyLength);
-        answers += texts.closed.size();
-        if (!texts.open.empty())
-            findings.problem(at(knowledgeBase, i) +
-                             "the last answer is not closed by \";\": " + inQuotes(texts.open));
-    }
-    lintKeys(lines, findings);
-    out << knowledgeBase << ": " << plural(records, "record") << ", " << plural(answers, "answer")
-        << ", " << plural(keysWithoutAnswers, "key") << " still without answers\n";
-}
-
-// A line of a phrase list said twice; the header line is not a phrase.
-void lintRepeatedLines(std::string_view name, const std::vector<std::string>& lines,
-                       Findings& findings) {
-    std::map<std::string_view, std::size_t> first;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const auto [earlier, isNew] = first.emplace(lines[i], i);
-        if (!isNew)
-            findings.warning(at(name, i) + "the same as line " +
-                             std::to_string(earlier->second + 1) + ": " + inQuotes(lines[i]));
-    }
-}
-
-std::string lowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
-// Leftovers of interrupted saves in the Base folder.
-// Run under the Base's lock, when no save can be running: each one found was left by a save
-// that was interrupted.
-void lintLeftovers(const std::filesystem::path& base, Findings& findings) {
-    for (const auto& leftover : findSaveLeftovers(base))
-        findings.warning("Base/" + leftover.filename().string() +
-                         ": a temporary file left by an interrupted save");
-}
-
-// Entries of `folder` that Quelta cannot tell apart from one of `wanted`, as it matches names
-// without regard to letter case.
-template <typename Names>
-void lintCaseTwins(const std::filesystem::path& folder, const Names& wanted, Findings& findings) {
-    std::map<std::string, std::vector<std::string>> byFoldedName;
+// The folder Base in `dir`, found without regard to letter case, if there is one.
+std::optional<std::filesystem::path> baseFolderIn(const std::filesystem::path& dir) {
+    const auto base = resolvePathIgnoringCase("Base", dir);
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        byFoldedName[lowerAscii(name)].push_back(name);
-    }
-    for (std::string_view file : wanted) {
-        auto names = byFoldedName[lowerAscii(std::string(file))];
-        if (names.size() < 2)
-            continue;
-        std::sort(names.begin(), names.end());
-        const auto read = resolvePathIgnoringCase(file, folder);
-        std::string text = "names that differ only by letter case:";
-        for (const std::string& name : names)
-            text += " " + name;
-        findings.warning(text + "; Quelta reads " + read->filename().string());
-    }
+    if (!base || !std::filesystem::is_directory(*base, error))
+        return std::nullopt;
+    return base;
+}
+
+// The working folder whose Base the user means by `dir`: `dir` itself when it holds a Base;
+// otherwise, when `dir` is the Base of the folder above it (as "check Base" names it, or "check"
+// run inside Base), that folder above.
+std::filesystem::path workDirMeant(const std::filesystem::path& dir) {
+    if (baseFolderIn(dir))
+        return dir;
+    std::error_code error;
+    const std::filesystem::path itself = std::filesystem::canonical(dir, error);
+    if (error || lowerAscii(itself.filename().string()) != "base")
+        return dir;
+    const auto base = baseFolderIn(itself.parent_path());
+    if (!base || !std::filesystem::equivalent(*base, itself, error))
+        return dir;
+    return itself.parent_path();
 }
 
 // What the command line asks for.
@@ -187,31 +92,33 @@ struct CheckRequest {
     bool allForms = false;                         // --all
 };
 
-// Checks the Base under `request.dir`, reading it only; returns the number of problems.
-std::size_t checkBase(const CheckRequest& request, std::ostream& out) {
-    const std::filesystem::path& dir = request.dir;
-    const auto base = resolvePathIgnoringCase("Base", dir);
-    std::error_code error;
-    if (!base || !std::filesystem::is_directory(*base, error)) {
-        out << "No folder Base in " << dir.string() << "\n1 problem found.\n";
+// Checks the Base under `dir`, reading it only; returns the number of problems.
+std::size_t checkBase(const std::filesystem::path& dir, const CheckRequest& request,
+                      std::ostream& out) {
+    const auto base = baseFolderIn(dir);
+    if (!base) {
+        out << "No folder Base in " << terminalText(dir.string())
+            << ": give the working folder that holds Base\n1 problem found.\n";
         return 1;
     }
-    out << "Checking " << base->string() << '\n';
+    out << "Checking " << terminalText(base->string()) << '\n';
     // Shared with other readers; a writer waits until the check is done.
     std::optional<BaseLock> lock;
     try {
         lock.emplace(dir, LockMode::Shared);
     } catch (const FileError& e) {
-        out << e.terminalText() << "\n1 problem found.\n";
+        out << terminalText(e.terminalText()) << "\n1 problem found.\n";
         return 1;
     }
     Findings findings(out);
-    lintCaseTwins(dir, std::array<std::string_view, 1>{"Base"}, findings);
+    const std::array<std::string_view, 1> baseFolderName = {"Base"};
+    lintCaseTwins(dir, baseFolderName, findings);
     lintCaseTwins(*base, baseFileNames, findings);
     lintLeftovers(*base, findings);
     for (std::string_view name : baseFileNames) {
         try {
             const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
+            lintEmptyFile(*base, name, lines, findings);
             if (name == knowledgeBase) {
                 checkRecords(lines, findings, out);
                 if (request.words)
@@ -223,7 +130,7 @@ std::size_t checkBase(const CheckRequest& request, std::ostream& out) {
                 lintRepeatedLines(name, lines, findings);
             out << name << ": " << plural(lines.size(), "line") << '\n';
         } catch (const FileError& e) {
-            findings.problem(std::string(name) + ": " + e.terminalText());
+            findings.problem(std::string(name) + ": " + terminalText(e.terminalText()));
         } catch (const std::bad_alloc&) {
             findings.problem(std::string(name) + ": " + FileError::failedToLoad(ENOMEM).what());
         }
@@ -280,18 +187,18 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return *status;
     std::error_code error;
     if (!std::filesystem::is_directory(request.dir, error)) {
-        err << "quelta-base check: no folder " << request.dir.string() << '\n';
+        err << "quelta-base check: no folder " << terminalText(request.dir.string()) << '\n';
         return 1;
     }
     if (request.wordList) {
         request.words = readWordForms(*request.wordList);
         if (!request.words) {
-            err << "quelta-base check: cannot read the word list " << request.wordList->string()
-                << '\n';
+            err << "quelta-base check: cannot read the word list "
+                << terminalText(request.wordList->string()) << '\n';
             return 2;
         }
     }
-    const std::size_t problems = checkBase(request, out);
+    const std::size_t problems = checkBase(workDirMeant(request.dir), request, out);
     return finishOutput("check", problems == 0 ? 0 : 1, out, err);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 
+#include "TerminalText.h"
+#include "engine/TextForms.h"
 #include "store/Cp1251.h"
 
 #include <ostream>
@@ -37,12 +39,16 @@ std::optional<int> parseTextAndFolder(const CommandInfo& command,
                       describeConversionError(text));
     if (text.text.empty())
         return misuse("the text is empty");
+    // Refused as a phrase said in the window or to chat is: a phrase is one printable line.
+    if (const auto control = engine::describeFirstControlCharacter(text.text))
+        return misuse("the text holds " + *control);
     parsed.text = text.text;
     if (rest.size() == 2) {
         parsed.dir = rest[1];
         std::error_code error;
         if (!std::filesystem::is_directory(parsed.dir, error)) {
-            err << "quelta-base " << command.name << ": no folder " << rest[1] << '\n';
+            err << "quelta-base " << command.name << ": no folder " << terminalText(rest[1])
+                << '\n';
             return 2;
         }
     }
@@ -50,7 +56,7 @@ std::optional<int> parseTextAndFolder(const CommandInfo& command,
 }
 
 std::string inQuotes(std::string_view cp1251) {
-    return "\"" + cp1251ToUtf8(cp1251) + "\"";
+    return quotedTerminalText(cp1251ToUtf8(cp1251));
 }
 
 int finishOutput(std::string_view command, int status, std::ostream& out, std::ostream& err) {
@@ -63,9 +69,10 @@ int finishOutput(std::string_view command, int status, std::ostream& out, std::o
 }
 
 void reportFileError(std::string_view command, const store::FileError& error, std::ostream& err) {
-    err << "quelta-base " << command << ": " << error.terminalText() << '\n';
+    // The message may name a path the user gave.
+    err << "quelta-base " << command << ": " << terminalText(error.terminalText()) << '\n';
     if (!error.cause().empty())
-        err << "quelta-base " << command << ": " << error.cause() << '\n';
+        err << "quelta-base " << command << ": " << terminalText(error.cause()) << '\n';
 }
 
 } // namespace quelta::tool

@@ -30,14 +30,16 @@ struct CommandInfo {
 // Whether the arguments ask for a command's usage: "--help" or "-h" alone.
 bool asksForHelp(const std::vector<std::string>& args);
 
-// Reads "[--dry-run] TEXT [DIR]" (TEXT in UTF-8). On "--help" the usage goes to `out` and 0 is
-// returned; on misuse a message and the usage go to `err` and 2 is returned; otherwise nothing
-// is returned and `parsed` is filled.
+// Reads "[--dry-run] TEXT [DIR]" (TEXT in UTF-8, one line of text that Windows-1251 can
+// write, without control characters, as the window's input line takes it). On "--help" the usage
+// goes to `out` and 0 is returned; on misuse a message and the usage go to `err` and 2 is returned;
+// otherwise nothing is returned and `parsed` is filled.
 std::optional<int> parseTextAndFolder(const CommandInfo& command,
                                       const std::vector<std::string>& args, TextAndFolder& parsed,
                                       std::ostream& out, std::ostream& err);
 
-// Windows-1251 text as UTF-8 between double quotes.
+// Windows-1251 text as UTF-8 between double quotes, made safe for a terminal as
+// quotedTerminalText makes it (TerminalText.h).
 std::string inQuotes(std::string_view cp1251);
 
 // Prints a failed file operation for a terminal: its message, and the system's cause on one

@@ -22,8 +22,15 @@ PHRASE (UTF-8): the record of Words.Dat whose key is the phrase upper-cased as Q
 every answer equal to the phrase as the conversation shows it, in any record, and its lines in
 W1.Dat and W2.Dat. Header lines are never removed. Prints each removal with its file and line
 (counted from 1, the header line being line 1) and saves each changed file crash-safely.
-With --dry-run it prints what would go and changes nothing. Exits with 1 and a message when
-nothing matched.
+With --dry-run it prints what would go and changes nothing. PHRASE is refused if
+Windows-1251 lacks one of its characters or it holds a control character, as the window's
+input line refuses them.
+
+Exit status:
+  0   something was removed (with --dry-run: would be)
+  1   nothing matched, a phrase file could not be read or written, the Base stayed in use by
+      another program for too long, or the output could not be written
+  2   the arguments were misused, PHRASE was refused, or DIR is no folder
 )";
 
 std::string describe(const ForgottenItem& item, bool dryRun) {

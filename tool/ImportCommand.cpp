@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "TerminalText.h"
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
@@ -29,6 +30,13 @@ unchanged. A character that Windows-1251 lacks is an error naming its line and c
 then nothing is written; so is a line longer than 64 MiB. FILE is matched without regard to
 letter case; a new FILE is created in an existing folder. A FILE in a folder named Base is
 written under that Base's lock, held alone.
+
+Exit status:
+  0   FILE was written
+  1   TEXT could not be read, held a character that Windows-1251 lacks or a line too long,
+      FILE could not be written, or its Base stayed in use by another program for too long;
+      nothing was written
+  2   the arguments were misused
 )";
 
 // The longest line taken: far beyond any record of a knowledge base, yet a bound, so that an
@@ -95,11 +103,11 @@ int importText(const std::string& textName, const std::string& file, std::ostrea
     case TextRead::Ok:
         break;
     case TextRead::Unreadable:
-        err << "quelta-base import: cannot read " << textName << '\n';
+        err << "quelta-base import: cannot read " << terminalText(textName) << '\n';
         return 1;
     case TextRead::LineTooLong:
-        err << "quelta-base import: " << textName << ": line " << longLine << " is longer than "
-            << longestLine << " bytes; nothing was written\n";
+        err << "quelta-base import: " << terminalText(textName) << ": line " << longLine
+            << " is longer than " << longestLine << " bytes; nothing was written\n";
         return 1;
     }
     if (text.starts_with("\xEF\xBB\xBF")) // a byte order mark some editors put first
@@ -109,8 +117,8 @@ int importText(const std::string& textName, const std::string& file, std::ostrea
     for (size_t i = 0; i < lines.size(); ++i) {
         Cp1251Conversion converted = convertUtf8ToCp1251(lines[i]);
         if (!converted.ok) {
-            err << "quelta-base import: " << textName << ": line " << i + 1 << ", column "
-                << converted.charIndex + 1 << ": " << describeCharacter(converted)
+            err << "quelta-base import: " << terminalText(textName) << ": line " << i + 1
+                << ", column " << converted.charIndex + 1 << ": " << describeCharacter(converted)
                 << "; nothing was written\n";
             return 1;
         }

@@ -2,6 +2,7 @@
 #include "KeyTrapReport.h"
 
 #include "CommandSupport.h"
+#include "TerminalText.h"
 #include "store/BaseFiles.h"
 #include "store/Cp1251.h"
 
@@ -25,7 +26,7 @@ std::string formList(std::vector<std::string> forms, bool all) {
     const std::size_t shown = all ? forms.size() : std::min(forms.size(), formsShown);
     std::string text;
     for (std::size_t i = 0; i < shown; ++i)
-        text += (i == 0 ? "" : " ") + store::cp1251ToUtf8(forms[i]);
+        text += (i == 0 ? "" : " ") + terminalText(store::cp1251ToUtf8(forms[i]));
     if (shown < forms.size())
         text += " and " + std::to_string(forms.size() - shown) + " more";
     return text;
@@ -56,7 +57,7 @@ std::optional<engine::WordForms> readWordForms(const std::filesystem::path& file
 
 void printKeyTraps(const std::vector<std::string>& lines, const engine::WordForms& words,
                    const std::string& listName, bool all, std::ostream& out) {
-    out << "Word forms: " << words.forms.size() << " from " << listName;
+    out << "Word forms: " << words.forms.size() << " from " << terminalText(listName);
     if (words.skipped > 0)
         out << " (" << words.skipped << " words skipped: Windows-1251 cannot write them)";
     out << '\n';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "TerminalText.h"
 #include "engine/ReplyExplanation.h"
 #include "engine/StageRules.h"
 #include "store/BaseFiles.h"
@@ -25,7 +26,14 @@ first line names the stage and its source: the insult word found, the long-phras
 "Words.Dat line N: KEY" for a record of the knowledge base (N counted from 1, the header line
 being line 1), or the fallback list W1.Dat or W2.Dat. The lines after it, indented, are the
 replies it may show. A long phrase may be answered by the long-phrase rule or go on; both
-are shown.
+are shown. PHRASE is refused if Windows-1251 lacks one of its characters or it holds a
+control character, as the window's input line refuses them.
+
+Exit status:
+  0   the explanation was printed
+  1   a phrase file could not be read, the Base stayed in use by another program for too
+      long, or the output could not be written
+  2   the arguments were misused, PHRASE was refused, or DIR is no folder
 )";
 
 std::string headline(const ReplySource& source) {
@@ -38,7 +46,7 @@ std::string headline(const ReplySource& source) {
                " for a phrase of 110 characters or more";
     case ReplyStage::KnowledgeBase:
         return source.file + " line " + std::to_string(source.lineNumber) + ": " +
-               cp1251ToUtf8(source.found);
+               shownLine(source.found);
     case ReplyStage::Fallback:
         break;
     }
@@ -60,7 +68,7 @@ int explainFromBase(const std::filesystem::path& dir, const std::string& phrase,
                 << replyChoiceSides << ", ";
         out << headline(source) << '\n';
         for (const std::string& reply : source.replies)
-            out << "  " << cp1251ToUtf8(reply) << '\n';
+            out << "  " << shownLine(reply) << '\n';
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Commands.h"
+#include "TerminalText.h"
 #include "quelta/Version.h"
 
 #include <iostream>
@@ -23,6 +24,21 @@ Commands:
                       remove everything learned from PHRASE
   --help              show this help
   --version           show the version
+
+"quelta-base COMMAND --help" shows what a command does and its exit statuses. Text a command
+prints that came from a user or a phrase file has its control characters shown escaped
+("\t", "\x1B"); cat alone prints the lines as they are.
+
+Exit status:
+  0   the command did its work; for check, the Base has no problem (warnings may be
+      printed); for find, some line matched
+  1   a file could not be read or written, the Base stayed in use by another program for
+      too long, the output could not be written, import met a character that Windows-1251
+      lacks, check found a problem, chat reported a line it did not say, find matched
+      nothing, or forget found nothing to forget
+  2   a command or its arguments were misused (a text that Windows-1251 cannot write or
+      that holds a control character, a DIR that is no folder; check takes that as a
+      problem); for find, also a file that could not be read
 )";
 
 } // namespace
@@ -57,6 +73,7 @@ int main(int argc, char** argv) {
         return quelta::tool::runFind(args, std::cout, std::cerr);
     if (command == "forget")
         return quelta::tool::runForget(args, std::cout, std::cerr);
-    std::cerr << "quelta-base: unknown command '" << command << "'\n\n" << usage;
+    std::cerr << "quelta-base: unknown command '" << quelta::tool::terminalText(command) << "'\n\n"
+              << usage;
     return 2;
 }

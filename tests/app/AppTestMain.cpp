@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "app/QtTranslations.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installRussianQtTranslations(); // as the program does
+
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "engine/Colors.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,22 @@ TEST_F(StartupTest, statusPanelsStartEmptyAndShowTheLoadAfterTheFirstTick) {
     EXPECT_EQ(statusText(1), QStringLiteral("Загружено фраз выученных программой: 1"));
     EXPECT_FALSE(form->Edit1->isReadOnly());
     EXPECT_FALSE(form->Timer3->isActive());
+}
+
+// A screen reader asks the panel's accessible interface: its name says what the panel is, its
+// description what it shows now.
+TEST_F(StartupTest, statusPanelsValues_reachAScreenReaderWithTheirNames) {
+    form->Timer3Timer();
+    const std::pair<QString, QString> panels[] = {
+        {QStringLiteral("Состояние загрузки"), QStringLiteral("Загрузка окончена")},
+        {QStringLiteral("Выученные фразы"),
+         QStringLiteral("Загружено фраз выученных программой: 1")}};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form->statusPanel(i));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->text(QAccessible::Name), panels[i].first);
+        EXPECT_EQ(panel->text(QAccessible::Description), panels[i].second);
+    }
 }
 
 TEST_F(StartupTest, startupLoad_enablesTheButtonUntilTheNextInputTick) {

@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Ну.",
                   "OK.",
                   {"header", "ok.^", "OK.^"}},
-        LearnCase{"emptyFile_takesTheNewRecordAsItsLineZero", {}, "Ну.", "привет", {"ПРИВЕТ.^"}},
+        LearnCase{"emptyFile_getsItsShippedHeaderBeforeTheNewRecord",
+                  {},
+                  "Ну.",
+                  "привет",
+                  {"Я многое знаю, но ещё больше хочу узнать от тебя.", "ПРИВЕТ.^"}},
         // The record format has no escape: nothing is written that would read back otherwise.
         LearnCase{"phraseWithACaretAfterItsFirstCharacter_isAnAnswerButNoKey",
                   {"header", "КАК ДЕЛА?^"},

@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "store/BaseLock.h"
 #include "store/FileError.h"
+#include "tests/support/SaveLockWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,32 @@ TEST_F(SharedBase, idleTick_takesTheLockOnlyWhenARemarkIsDue) {
     EXPECT_THROW(dialogue.idleTick(), BaseBusyError);
     EXPECT_EQ(dialogue.state.IdleTicks, 0);
     EXPECT_EQ(dialogue.RichEdit1.lines(), viewBefore);
+}
+
+// Seen from inside each save, not by timing a second program: a lock let go early fails here.
+TEST_F(SharedBase, everySaveOfAnExchangeAndOfTheLogBlock_isMadeWithTheBaseHeldAlone) {
+    const test::SaveLockWatch watch(base.dir);
+    random.script({test::toKnowledgeBase, 0});
+    dialogue.exchange(cp("ну")); // filed into W2.Dat, learned as a key and as an answer
+    EXPECT_EQ(watch.saves(), 3);
+    dialogue.appendLogBlock("16.12.2026", "12:00:00");
+    EXPECT_EQ(watch.saves(), 4);
+    EXPECT_EQ(watch.unguarded(), 0);
+}
+
+TEST_F(SharedBase, saveLockWatch_seesASaveWithoutTheLock) {
+    const test::SaveLockWatch watch(base.dir);
+    base.write("X.Dat", {"header"});
+    {
+        const BaseLock reader(base.dir, LockMode::Shared);
+        base.write("X.Dat", {"header"});
+    }
+    {
+        const BaseLock writer(base.dir, LockMode::Exclusive);
+        base.write("X.Dat", {"header"});
+    }
+    EXPECT_EQ(watch.saves(), 3);
+    EXPECT_EQ(watch.unguarded(), 2);
 }
 
 TEST_F(SharedBase, exchange_removesWhatKilledSavesLeftInTheBase) {

@@ -64,7 +64,8 @@ TEST_F(DialogueLog, learnedCount_isTheKnowledgeBasesLinesLessItsHeader) {
         base.write("Words.Dat", words);
         base.write("Log.Quelta", {});
         exit();
-        EXPECT_EQ(log().at(5), cp("//Загружено фраз выученных программой: ") + count);
+        // After the header line that the empty log gets first.
+        EXPECT_EQ(log().at(6), cp("//Загружено фраз выученных программой: ") + count);
     }
 }
 

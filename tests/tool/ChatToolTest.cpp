@@ -108,6 +108,29 @@ TEST_F(ChatTool, talk_learnsAnAnswerThatALaterPhraseGets_andEndsWithAFarewell) {
     EXPECT_EQ(block[14], std::string(53, '='));
 }
 
+// The first line of a phrase file is its header, which no search reads: an empty file gets its
+// shipped header line before anything learned goes in.
+TEST_F(ChatTool, emptyKnowledgeBase_keepsTheFirstKeyLearned) {
+    std::ofstream(home / "Base" / "Words.Dat", std::ios::trunc).close(); // 0 bytes
+    const Talk talk = chat("привет\nщщ странный файл\n");
+    EXPECT_EQ(talk.status, 0) << talk.err;
+
+    EXPECT_EQ(cat("Words.Dat"),
+              (Lines{"Я многое знаю, но ещё больше хочу узнать от тебя.", "ЩЩ СТРАННЫЙ ФАЙЛ.^"}));
+    const Talk forget = run({"forget", "щщ странный файл"}, "");
+    EXPECT_EQ(forget.status, 0) << forget.err;
+    EXPECT_EQ(forget.out.substr(0, forget.out.find('\n')),
+              "Words.Dat line 2: removed the record of the key \"ЩЩ СТРАННЫЙ ФАЙЛ.\"");
+}
+
+TEST_F(ChatTool, emptyPhraseList_keepsTheFirstPhraseFiled) {
+    std::ofstream(home / "Base" / "W2.Dat", std::ios::trunc).close(); // 0 bytes
+    const Talk talk = chat("как дела?\nщщ странный файл\n");
+    EXPECT_EQ(talk.status, 0) << talk.err;
+
+    EXPECT_EQ(cat("W2.Dat"), (Lines{"Интересно, расскажи ещё.", "Щщ странный файл."}));
+}
+
 TEST_F(ChatTool, endOfInput_writesTheLogBlockWithTheLocalesDateAndTime) {
     const Talk talk = chat("как дела?");
 

@@ -172,6 +172,13 @@ TEST_F(CheckToolTest, problemsAndWarnings_areToldApart) {
     EXPECT_NE(run.out.find("1 problem found.\n1 warning.\n"), std::string::npos) << run.out;
 }
 
+// "WordsDat" for Words.Dat.
+std::string fileTestName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    name.erase(name.find('.'), 1);
+    return name;
+}
+
 class MissingFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
@@ -187,12 +194,36 @@ TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
     EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachBaseFile, MissingFileTest, testing::ValuesIn(baseFiles),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             name.erase(name.find('.'), 1);
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EachBaseFile, MissingFileTest, testing::ValuesIn(baseFiles), fileTestName);
+
+class EmptyFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(EmptyFileTest, zeroByteFile_isAProblem) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    std::ofstream(dir_ / "Base" / GetParam(), std::ios::trunc).close();
+
+    const ToolResult run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string expected =
+        "problem: " + GetParam() + ": the file is empty (0 bytes), without even its header line\n";
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
+    EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBaseFile, EmptyFileTest, testing::ValuesIn(baseFiles), fileTestName);
+
+TEST_F(CheckToolTest, documentWithoutLines_isAProblem) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    write("W2.Dat", {});
+
+    const ToolResult run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("problem: W2.Dat: the file holds no line, not even its header line\n"),
+              std::string::npos)
+        << run.out;
+}
 
 TEST_F(CheckToolTest, fileNamesInAnotherLetterCase_areAccepted) {
     writeBase({"ПРИВЕТ^Здравствуй.;"});
@@ -266,6 +297,36 @@ TEST_F(CheckToolTest, wordListMisuse_isAUsageError) {
         EXPECT_EQ(run.status, 2) << run.out;
         EXPECT_EQ(run.out.find("Checking"), std::string::npos) << run.out;
     }
+}
+
+// People name the folder Base itself, or run the check inside it: that Base is checked.
+TEST_F(CheckToolTest, theFolderBaseItself_isChecked) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::rename(dir_ / "Base", dir_ / "base");
+    const struct {
+        fs::path workDir;
+        std::vector<std::string> args;
+    } runs[] = {{dir_, {"base"}},
+                {dir_, {"base/"}},
+                {"/", {(dir_ / "base").string()}},
+                {dir_ / "base", {}},
+                {dir_ / "base", {"."}}};
+    for (const auto& [workDir, args] : runs) {
+        const ToolResult run = runCheck(workDir, args);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("Words.Dat: 1 record, 1 answer,"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("All is well.\n"), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(CheckToolTest, copyOfABaseUnderAnotherName_saysWhatToGive) {
+    writeBase({"ПРИВЕТ^Здравствуй.;"});
+    fs::rename(dir_ / "Base", dir_ / "Base-copy");
+
+    const ToolResult run = runCheck(dir_, {"Base-copy"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "No folder Base in Base-copy: give the working folder that holds Base\n"
+                       "1 problem found.\n");
 }
 
 TEST_F(CheckToolTest, moreThanOneFolder_isAUsageError) {

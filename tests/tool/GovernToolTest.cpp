@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // "quelta-base why", "find" and "forget" on a small Base of the test's own.
 #include "ToolRun.h"
+#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/PhraseFile.h"
+#include "tests/support/SaveLockWatch.h"
+#include "tool/Commands.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,11 @@ protected:
                             "КАК ДЕЛА?^Хорошо.;Привет.;Отлично.;Привет.;", // line 4
                             "ПРИВЕТ.^Как дела?;", // line 5, learned from «привет»
                             "ЖДУ^",               // line 6, waits for answers
-                            "ПРИВЕТ.^"});         // line 7, the same key again
+                            "ПРИВЕТ.^",           // line 7, the same key again
+                            // Kept by forgetting «привет»: a key that only begins with its key,
+                            // and an answer that only holds the phrase.
+                            "ПРИВЕТ. КАК ТЫ?^Хорошо.;",   // line 8
+                            "КАК ТЫ?^Привет. Как ты?;"}); // line 9
         write("W1.Dat", {"Привет.", "Что-что?", "Привет.", "Как ты?"});
         write("W2.Dat", {"Ну-ну.", "Привет.", "Пока."});
         write("Povtor.Dat", {"Ты это уже говорил."});
@@ -151,6 +159,8 @@ TEST_F(GovernToolTest, find_ignoresLetterCaseOfCyrillic_andNumbersLinesFromTheHe
     EXPECT_EQ(everywhere.out, "Words.Dat line 4: КАК ДЕЛА?^Хорошо.;Привет.;Отлично.;Привет.;\n"
                               "Words.Dat line 5: ПРИВЕТ.^Как дела?;\n"
                               "Words.Dat line 7: ПРИВЕТ.^\n"
+                              "Words.Dat line 8: ПРИВЕТ. КАК ТЫ?^Хорошо.;\n"
+                              "Words.Dat line 9: КАК ТЫ?^Привет. Как ты?;\n"
                               "W1.Dat line 1: Привет.\n"
                               "W1.Dat line 3: Привет.\n"
                               "W2.Dat line 2: Привет.\n"
@@ -179,6 +189,15 @@ TEST_F(GovernToolTest, find_unreadableFile_isReportedAndExitsWithTwo) {
     EXPECT_EQ(result.err, "quelta-base find: Cannot open file Base/Pause.Dat\n");
 }
 
+TEST_F(GovernToolTest, find_baseInUseByAnotherProgram_isReportedAndExitsWithTwo) {
+    const quelta::store::BaseLock held(home, quelta::store::LockMode::Exclusive);
+    const ToolResult result = run({"find", "пока"}); // waits for the Base, then gives up
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quelta-base find: " +
+                              quelta::store::cp1251ToUtf8(quelta::store::baseBusyMessage()) + "\n");
+}
+
 // --- forget ---
 
 TEST_F(GovernToolTest, forget_removesItsKeyAnswersAndListLines_andNothingElse) {
@@ -194,7 +213,8 @@ TEST_F(GovernToolTest, forget_removesItsKeyAnswersAndListLines_andNothingElse) {
               "W2.Dat line 2: removed the line \"Привет.\"\n");
     EXPECT_EQ(read("Words.Dat"),
               (Lines{"Ключи и ответы", "ПРИВЕТЛИВ^Приветливость - это прекрасно.;",
-                     "ПРИВЕТ^Здравствуй!;Привет-привет!;", "КАК ДЕЛА?^Хорошо.;Отлично.;", "ЖДУ^"}));
+                     "ПРИВЕТ^Здравствуй!;Привет-привет!;", "КАК ДЕЛА?^Хорошо.;Отлично.;", "ЖДУ^",
+                     "ПРИВЕТ. КАК ТЫ?^Хорошо.;", "КАК ТЫ?^Привет. Как ты?;"}));
     // The header line is never a learned phrase.
     EXPECT_EQ(read("W1.Dat"), (Lines{"Привет.", "Что-что?", "Как ты?"}));
     EXPECT_EQ(read("W2.Dat"), (Lines{"Ну-ну.", "Пока."}));
@@ -205,6 +225,17 @@ TEST_F(GovernToolTest, forget_removesItsKeyAnswersAndListLines_andNothingElse) {
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err,
               "quelta-base forget: nothing was learned from \"Привет.\" (key \"ПРИВЕТ.\")\n");
+}
+
+// The command run in this process, so that each save is watched from inside: the Base must be
+// held alone while forget puts each changed file into place.
+TEST_F(GovernToolTest, forget_savesEachFileWithTheBaseHeldAlone) {
+    const quelta::test::SaveLockWatch watch(home);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(quelta::tool::runForget({"привет", home.string()}, out, err), 0) << err.str();
+    EXPECT_EQ(watch.saves(), 3); // Words.Dat, W1.Dat and W2.Dat
+    EXPECT_EQ(watch.unguarded(), 0);
 }
 
 TEST_F(GovernToolTest, forget_lastAnswerOfARecord_leavesItsKeyWaiting) {
@@ -246,7 +277,7 @@ TEST_F(GovernToolTest, forget_nothingMatchedOrMisuse_changesNothing) {
     const ToolResult missing = run({"forget", "привет"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "quelta-base forget: Cannot open file Base/W2.Dat\n");
-    EXPECT_EQ(read("Words.Dat").size(), 7u); // nothing is saved unless every file was read
+    EXPECT_EQ(read("Words.Dat").size(), 9u); // nothing is saved unless every file was read
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ToolRun.h"
 
+#include "store/Cp1251.h"
+#include "store/PhraseFile.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -83,6 +86,14 @@ ToolResult runQueltaBase(const fs::path& workDir, const std::vector<std::string>
     if (errors == ErrorStream::Separate)
         result.err = readFile(errFile);
     return result;
+}
+
+void writePhraseFile(const fs::path& workDir, const std::string& name,
+                     const std::vector<std::string>& utf8Lines) {
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8Lines)
+        lines.push_back(store::utf8ToCp1251(line));
+    store::savePhraseFile("Base/" + name, lines, workDir);
 }
 
 } // namespace quelta::test

@@ -27,4 +27,8 @@ ToolResult runQueltaBase(const std::filesystem::path& workDir, const std::vector
                          const std::vector<std::string>& environment = {},
                          ErrorStream errors = ErrorStream::Separate);
 
+// Saves the UTF-8 `lines` as the phrase file Base/`name` under `workDir`, as Quelta saves one.
+void writePhraseFile(const std::filesystem::path& workDir, const std::string& name,
+                     const std::vector<std::string>& utf8Lines);
+
 } // namespace quelta::test
