@@ -5,8 +5,8 @@
 // both run as programs.
 #include "KnowledgeBaseGenerator.h"
 #include "store/PhraseFile.h"
-#include "store/RtfReader.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ void Load(benchmark::State& state) {
 void Parse(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        auto lines = quelta::store::readRtfLines(f.rtf);
+        auto lines = quelta::store::readPhraseLines(f.rtf);
         benchmark::DoNotOptimize(lines.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));

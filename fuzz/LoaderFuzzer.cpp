@@ -3,8 +3,8 @@
 // survive a save and a load unchanged, that a document of another program gives no control
 // character but tab, and that an RTF document read in pieces gives the same lines as read whole.
 #include "store/PhraseFile.h"
-#include "store/RtfReader.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace {
 // The lines of `rtf` read `pieceSize` bytes at a time.
 std::vector<std::string> readInPieces(std::string_view rtf, size_t pieceSize) {
     std::vector<std::string> lines;
-    quelta::store::RtfLineReader reader(
+    quelta::store::PhraseLineReader reader(
         [&lines](std::string_view line) { lines.emplace_back(line); });
     std::string pending;
     for (size_t next = 0;;) {
@@ -37,7 +37,7 @@ std::vector<std::string> readInPieces(std::string_view rtf, size_t pieceSize) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
-    const auto lines = quelta::store::parsePhraseFileContent(content);
+    const auto lines = quelta::store::readPhraseLines(content);
     const bool foreignRtf = quelta::store::isRtfDocument(content) &&
                             !content.starts_with(quelta::store::rtfDocumentHeader);
     for (const auto& line : lines) {
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
                     std::abort();
     }
-    if (quelta::store::readRtfLines(quelta::store::writeRtfDocument(lines)) != lines)
+    if (quelta::store::readPhraseLines(quelta::store::writeRtfDocument(lines)) != lines)
         std::abort();
     if (quelta::store::isRtfDocument(content)) {
         // Whole, the reader takes letters and escapes many at a time; a byte at a time, one by one.
-        const auto whole = quelta::store::readRtfLines(content);
+        const auto whole = quelta::store::readPhraseLines(content);
         if (readInPieces(content, 1) != whole || readInPieces(content, 1 + size % 97) != whole)
             std::abort();
     }

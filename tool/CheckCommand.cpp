@@ -8,9 +8,9 @@
 #include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
-#include "store/PathResolver.h"
 #include "store/PhraseFile.h"
-#include "store/SafeFile.h"
+#include "store/SaveLeftovers.h"
+#include "store/file/PathResolver.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,8 @@
 
 #include "StoreTestSupport.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     // Loads `path` and checks that the lines are those a fresh parse of the file gives.
     Lines loadAndCompare(const std::string& path) {
         const Lines lines = load(path);
-        EXPECT_EQ(lines, parsePhraseFileContent(test::readFile(dir / path)));
+        EXPECT_EQ(lines, readPhraseLines(test::readFile(dir / path)));
         return lines;
     }
 };
@@ -214,11 +215,11 @@ TEST_F(ParsedFileCacheTest, keptFileReplacedByLargerOrSmallerContent_givesTheNew
 // next load parses again.
 TEST_F(ParsedFileCacheTest, loadOnce_givesTheLinesAndKeepsNothing) {
     test::writeFile(dir / "Base/W1.Dat", "a\r\n\xC0\r\n");
-    EXPECT_EQ(loadPhraseFileOnce("Base/w1.dat", dir.path()), (Lines{"a", "\xC0"}));
+    EXPECT_EQ(test::readLinesOnce("Base/w1.dat", dir.path()), (Lines{"a", "\xC0"}));
     const std::size_t before = parsedFileReuses();
     EXPECT_EQ(load("Base/W1.Dat"), (Lines{"a", "\xC0"}));
     EXPECT_EQ(parsedFileReuses(), before);
-    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+    EXPECT_EQ(errorOf([&] { test::readLinesOnce("Base/None.Dat", dir.path()); }),
               "Cannot open file Base/None.Dat");
 }
 

@@ -2,7 +2,7 @@
 #include "StoreTestSupport.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(PhraseFileLoadTest, lineByLine_givesWhatALoadGives) {
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(load("Base/W1.Dat"), c.lines);
     }
-    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+    EXPECT_EQ(errorOf([&] { test::readLinesOnce("Base/None.Dat", dir.path()); }),
               "Cannot open file Base/None.Dat");
 }
 

@@ -4,8 +4,8 @@
 #include "StoreTestSupport.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
-#include "store/SafeFile.h"
-#include "store/SystemCalls.h"
+#include "store/SaveLeftovers.h"
+#include "store/file/SystemCalls.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@ struct TextRun {
 };
 
 // Reads the text at `p` of a Windows-1251 document, sixteen bytes at a time while at least
-// sixteen are left before `stop`: plain text bytes (not control characters, braces or
-// backslashes) stand for themselves, and each \'hh escape for the byte hh unless that is a
-// control character. It stops before the first thing that is neither, which the caller reads on
-// its own, or at the last block, taking the whole of an escape that begins in it.
+// sixteen are left before `stop`: plain text bytes stand for themselves, and each \'hh escape for
+// the byte hh unless that is a control character (the byte rules of ByteRules.h). It stops before
+// the first thing that is neither, which the caller reads on its own, or at the last block,
+// taking the whole of an escape that begins in it.
 //
 // Looking at sixteen bytes together, at places that do not depend on what the bytes before held,
 // spares the processor both a guess at each change between letters and escapes and a wait for
@@ -28,5 +28,12 @@ TextRun decodeTextRun(const char* p, const char* stop, char* out);
 
 // Whether this processor can look at sixteen bytes together as decodeTextRun does.
 bool textRunsSupported();
+
+// Whether the reader uses decodeTextRun: where the processor can, unless it was switched off.
+bool textRunsInUse();
+
+// Switches the use of decodeTextRun off and on again, so that a test can read the same document
+// byte by byte and compare. Readers made afterwards follow it.
+void setTextRunsEnabled(bool enabled);
 
 } // namespace quelta::store

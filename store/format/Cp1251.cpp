@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Cp1251.h"
+#include "store/format/Cp1251.h"
 
 #include <algorithm>
 #include <array>
