@@ -83,9 +83,11 @@ TEST(ShippedBase, everyExpectedKeyIsARecordWithAnswers) {
         if (keyLength && !recordHasNoAnswers(line, *keyLength))
             keys.push_back(store::cp1251ToUtf8(line.substr(0, *keyLength)));
     }
-    for (const EverydayPhrase& row : everydayPhrases())
-        if (!row.key.empty())
+    for (const EverydayPhrase& row : everydayPhrases()) {
+        if (!row.key.empty()) {
             EXPECT_NE(std::find(keys.begin(), keys.end(), row.key), keys.end()) << row.key;
+        }
+    }
 }
 
 // A short stem inside a longer word must not answer: each of these is answered by a guard
