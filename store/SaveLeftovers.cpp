@@ -2,6 +2,7 @@
 #include "store/SaveLeftovers.h"
 
 #include "store/BaseFiles.h"
+#include "store/file/TemporaryFile.h"
 
 #include <algorithm>
 #include <string>
@@ -35,8 +36,7 @@ bool isOlderVersionsName(std::string_view name) {
 } // namespace
 
 bool isSaveLeftoverName(std::string_view name) {
-    constexpr std::string_view suffix = ".saving";
-    return name.size() > 1 + suffix.size() && name.front() == '.' && name.ends_with(suffix);
+    return isTemporaryFileName(name) || isOlderVersionsName(name);
 }
 
 std::vector<fs::path> findSaveLeftovers(const fs::path& folder) {

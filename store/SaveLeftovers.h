@@ -7,8 +7,10 @@
 
 namespace quelta::store {
 
-// Whether `name` is the name of a save's temporary file: "." + the target's name (perhaps
-// shortened) + a unique part + ".saving".
+// Whether `name` is the name of a save's temporary file in a Base folder: the name of a save's
+// TemporaryFile ("." + the target's name + "." + ten random letters or digits + ".saving"), or
+// the one fixed name that older versions used for the Base's own phrase files ("." + one of
+// baseFileNames, in any letter case, + ".saving"). A user's ".notes.saving" is neither.
 bool isSaveLeftoverName(std::string_view name);
 
 // The temporary files of saves in `folder`, in name order: regular files whose names

@@ -180,6 +180,27 @@ TEST_P(SaveSafety, failedFlush_failsTheSave_namingTheCause_andKeepsTheOldFile) {
     EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"Words.Dat"});
 }
 
+std::vector<std::string> renamedFrom;
+
+int recordingRename(const char* from, const char* to) {
+    renamedFrom.push_back(fs::path(from).filename().string());
+    return ::rename(from, to);
+}
+
+// The name a save gives its temporary file is one that the cleanup and check know as a leftover,
+// however long the target's name is, so that what a killed save leaves is found.
+TEST_P(SaveSafety, temporaryFilesName_isKnownAsALeftover) {
+    const SaveSystemCalls real = saveSystemCalls();
+    saveSystemCalls().rename = recordingRename;
+    renamedFrom.clear();
+    for (const std::size_t length : {9, 240, 255})
+        save("Base/" + std::string(length - 4, 'n') + ".Dat", {"x"});
+    saveSystemCalls() = real;
+    ASSERT_EQ(renamedFrom.size(), 3u);
+    for (const std::string& name : renamedFrom)
+        EXPECT_TRUE(isSaveLeftoverName(name)) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothWays, SaveSafety,
                          testing::Values(TemporaryKind::Unnamed, TemporaryKind::Named), kindName);
 

@@ -130,7 +130,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     write("W1.Dat", {"Да.", "Да.", "Нет.", "Да."});
     write("W2.Dat", {"Ответ.", "Ответ."});
     std::ofstream(dir_ / "Base" / ".Words.Dat.saving") << "half";
-    std::ofstream(dir_ / "Base" / ".W1.Dat.x7Gq2.saving") << "half";
+    std::ofstream(dir_ / "Base" / ".W1.Dat.x7gq2b8k3m.saving") << "half";
     std::ofstream(dir_ / "Base" / "notes.saving") << "mine";
     fs::copy_file(dir_ / "Base" / "W2.Dat", dir_ / "Base" / "w2.dat");
     fs::create_directory(dir_ / "BASE");
@@ -140,7 +140,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     EXPECT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> expected = {
         "warning: Base/.Words.Dat.saving: a temporary file left by an interrupted save\n",
-        "warning: Base/.W1.Dat.x7Gq2.saving: a temporary file left by an interrupted save\n",
+        "warning: Base/.W1.Dat.x7gq2b8k3m.saving: a temporary file left by an interrupted save\n",
         "warning: names that differ only by letter case: W2.Dat w2.dat; Quelta reads W2.Dat\n",
         "warning: names that differ only by letter case: BASE Base; Quelta reads Base\n",
         "warning: Words.Dat line 3: the key \"ПРИВЕТЛИВ\" never answers: the key \"ПРИВЕТ\" of "
