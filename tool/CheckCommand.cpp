@@ -44,8 +44,9 @@ after the header line that is not a record (a key, "^", then answers each closed
 
 Warnings, which Quelta reads past: a key that can never answer, because a key of an earlier
 record with answers is found in every phrase in which it is found, or because it holds a
-lower-case letter; a line repeated in W1.Dat or W2.Dat; a temporary file left by an
-interrupted save; and names in Base that differ only by letter case.
+lower-case letter; a line repeated in W1.Dat or W2.Dat; a phrase file that ends without the
+closing brace of its document or in the middle of a line, as a file cut off does; a temporary
+file left by an interrupted save; and names in Base that differ only by letter case.
 
 Line numbers count from 1, the header line being line 1, as in
 "quelta-base cat FILE | cat -n". Exits with 0 when no problem was found, 1 otherwise.
@@ -191,6 +192,18 @@ void lintRepeatedLines(std::string_view name, const std::vector<std::string>& li
     }
 }
 
+// The signs of a file cut off, which reading goes past.
+void lintEnd(std::string_view name, std::size_t lineCount, const DocumentEnd& end,
+             Findings& findings) {
+    if (end.unclosedDocument)
+        findings.warning(std::string(name) +
+                         ": the document ends without its closing brace: the file may have "
+                         "been cut off");
+    if (end.unendedLine && lineCount > 0)
+        findings.warning(at(name, lineCount - 1) +
+                         "the file ends in the middle of this line: it may have been cut off");
+}
+
 std::string lowerAscii(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -253,7 +266,11 @@ std::size_t checkBase(const std::filesystem::path& dir, std::ostream& out) {
     lintLeftovers(*base, findings);
     for (std::string_view name : baseFileNames) {
         try {
-            const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
+            std::vector<std::string> lines;
+            const DocumentEnd end = forEachPhraseFileLine(
+                phraseFilePath(name), [&lines](std::string_view line) { lines.emplace_back(line); },
+                dir);
+            lintEnd(name, lines.size(), end, findings);
             if (name == knowledgeBase) {
                 checkRecords(lines, findings, out);
                 continue;

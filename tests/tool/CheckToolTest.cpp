@@ -172,6 +172,44 @@ TEST_F(CheckToolTest, problemsAndWarnings_areToldApart) {
     EXPECT_NE(run.out.find("1 problem found.\n1 warning.\n"), std::string::npos) << run.out;
 }
 
+// A file cut off, as by a full disk or a copy broken off: reading goes as far as it can, and
+// check says where the file ends too early.
+TEST_F(CheckToolTest, cutFiles_areWarnedAbout_andReadAsFarAsTheyGo) {
+    writeBase({"ПРИВЕТ^Здравствуй.;", "КАК ДЕЛА?^Хорошо.;", "ПОКА^До встречи.;"});
+    write("W2.Dat", {"Заголовок.", "Ну-ну.", "Вот как.", "Так-так."});
+    const auto cut = [this](const std::string& name, std::size_t keep) {
+        const fs::path file = dir_ / "Base" / name;
+        std::string bytes = quelta::test::readFile(file);
+        quelta::test::writeFile(file, bytes.substr(0, keep));
+    };
+    // Words.Dat right after the paragraph mark of its third line, W2.Dat inside its third line.
+    const std::string words = quelta::test::readFile(dir_ / "Base/Words.Dat");
+    std::size_t afterThird = 0;
+    for (int marks = 0; marks < 3; ++marks)
+        afterThird = words.find("\\par\r\n", afterThird) + 6;
+    cut("Words.Dat", afterThird);
+    const std::string w2 = quelta::test::readFile(dir_ / "Base/W2.Dat");
+    cut("W2.Dat", w2.find("\\'ea\\'e0\\'ea")); // in the middle of "Вот как."
+
+    const ToolResult run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> expected = {
+        "warning: Words.Dat: the document ends without its closing brace: the file may have been "
+        "cut off\n",
+        "Words.Dat: 2 records, 2 answers, 0 keys still without answers\n",
+        "warning: W2.Dat: the document ends without its closing brace: the file may have been "
+        "cut off\n",
+        "warning: W2.Dat line 3: the file ends in the middle of this line: it may have been cut "
+        "off\n",
+        "W2.Dat: 3 lines\n",
+        "No problem found.\n3 warnings.\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Words.Dat line"), std::string::npos) << run.out;
+}
+
 class MissingFileTest : public CheckToolTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(MissingFileTest, missingFile_isReportedAndFailsTheCheck) {
