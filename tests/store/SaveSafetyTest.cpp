@@ -51,10 +51,13 @@ protected:
     ~SaveSafety() override { ::unsetenv("QUELTA_STORE_NAMED_TEMPORARY"); }
 };
 
+// All twelve bits: the set-user-ID, set-group-ID and sticky bits too.
 TEST_P(SaveSafety, permissions_surviveASaveUnderTheUsualUmask) {
     const mode_t previous = ::umask(022);
-    for (const fs::perms mode : {fs::perms(0664), fs::perms(0666), fs::perms(0640), fs::perms(0600),
-                                 fs::perms(0644), fs::perms(0660)}) {
+    for (const fs::perms mode :
+         {fs::perms(0664), fs::perms(0666), fs::perms(0640), fs::perms(0600), fs::perms(0644),
+          fs::perms(0660), fs::perms(02664), fs::perms(01644), fs::perms(02775), fs::perms(04755),
+          fs::perms(06775), fs::perms(07777)}) {
         test::writeFile(dir / "Base/Words.Dat", "old\n");
         fs::permissions(dir / "Base/Words.Dat", mode);
         save("Base/Words.Dat", {"new"});
