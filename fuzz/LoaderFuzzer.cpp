@@ -2,7 +2,7 @@
 // Feeds arbitrary bytes to the phrase-file reader, and checks that whatever lines come out
 // survive a save and a load unchanged, that a document of another program gives no control
 // character but tab, that the content read in pieces gives the same lines and the same end as
-// read whole, and that reading byte by byte gives what reading sixteen bytes at a time gives.
+// read whole, and that reading byte by byte gives what reading thirty-two bytes at a time gives.
 #include "store/format/PhraseReader.h"
 #include "store/format/RtfWriter.h"
 #include "store/format/TextRun.h"

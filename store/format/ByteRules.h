@@ -7,7 +7,7 @@
 namespace quelta::store {
 
 // Which bytes of an RTF document are what, outside control words: written once here. The
-// byte-by-byte reader looks bytes up in these tables, and the reader of sixteen bytes at a time
+// byte-by-byte reader looks bytes up in these tables, and the reader of thirty-two bytes at a time
 // builds its lookups from the same tables (TextRun.cpp), so the two cannot disagree.
 
 enum class ByteClass : uint8_t {

@@ -20,7 +20,7 @@ constexpr std::size_t chunk = std::size_t{1} << 16;
 const char* readChunk(const char* p, const char* stop, const CodePageDecoder::Table& table,
                       bool runs, char*& out) {
     while (p < stop) {
-        if (runs && stop - p >= 16) {
+        if (runs && stop - p >= textRunBlock) {
             const TextRun run = decodeTextRun(p, stop, out);
             p += run.taken;
             out += run.written;

@@ -49,8 +49,9 @@ void RtfParser::run() {
             ignorableNext_ = false;
             takeText();
             break;
-        case ByteClass::Skipped:
-            ++p_;
+        case ByteClass::Skipped: // the line breaks after each paragraph mark, mostly
+            while (++p_ < stop_ && classOf(*p_) == ByteClass::Skipped) {
+            }
             break;
         case ByteClass::Open:
             ++p_;
@@ -60,8 +61,8 @@ void RtfParser::run() {
             ++p_;
             closeGroup();
             break;
-        case ByteClass::Backslash:
-            if (!takeTextDirectly()) {
+        case ByteClass::Backslash: // an escape may begin document text; anything else not
+            if (p_ + 1 == stop_ || p_[1] != '\'' || !takeTextDirectly()) {
                 ++p_;
                 takeControl();
             }

@@ -11,9 +11,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QUELTA_TEXT_RUNS 1
-// The runs are read on processors with AVX (for its byte shuffle in the shorter encoding) and a
-// population count, which all have had since 2011; the others read byte by byte.
-#define QUELTA_TEXT_RUN_TARGET __attribute__((target("avx,popcnt")))
+// The runs are read on processors with AVX2 (byte shuffles on thirty-two bytes) and a population
+// count, which all have had since 2013; the others read byte by byte.
+#define QUELTA_TEXT_RUN_TARGET __attribute__((target("avx2,popcnt")))
 #endif
 
 namespace quelta::store {
@@ -37,7 +37,7 @@ void setTextRunsEnabled(bool enabled) {
 namespace {
 
 // A set of byte values as two tables of sixteen entries, one looked up by a byte's high half and
-// one by its low half: a byte is in the set when its two entries share a bit. Sixteen bytes are
+// one by its low half: a byte is in the set when its two entries share a bit. Many bytes are
 // looked up at once by a byte shuffle.
 struct NibbleSet {
     std::array<uint8_t, 16> high{};
@@ -116,40 +116,45 @@ consteval bool addendsGiveEveryValue() {
 }
 static_assert(addendsGiveEveryValue());
 
-QUELTA_TEXT_RUN_TARGET __m128i bytes(char c) {
-    return _mm_set1_epi8(c);
+QUELTA_TEXT_RUN_TARGET __m256i bytes(char c) {
+    return _mm256_set1_epi8(c);
 }
 
-QUELTA_TEXT_RUN_TARGET __m128i table(const std::array<uint8_t, 16>& entries) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries.data()));
+// A table of sixteen entries in both halves of a vector, for the byte shuffle, which looks up
+// each half's bytes in that half.
+QUELTA_TEXT_RUN_TARGET __m256i table(const std::array<uint8_t, 16>& entries) {
+    return _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries.data())));
 }
 
 // A byte's two halves, each as a byte of its own.
 struct Halves {
-    __m128i high;
-    __m128i low;
+    __m256i high;
+    __m256i low;
 };
 
-QUELTA_TEXT_RUN_TARGET Halves halvesOf(__m128i v) {
-    return {_mm_and_si128(_mm_srli_epi16(v, 4), bytes(0x0F)), _mm_and_si128(v, bytes(0x0F))};
+QUELTA_TEXT_RUN_TARGET Halves halvesOf(__m256i v) {
+    return {_mm256_and_si256(_mm256_srli_epi16(v, 4), bytes(0x0F)),
+            _mm256_and_si256(v, bytes(0x0F))};
 }
 
-// 0xFF in each byte whose halves are in `set`, else 0.
-QUELTA_TEXT_RUN_TARGET __m128i within(const NibbleSet& set, Halves h) {
-    const __m128i shared = _mm_and_si128(_mm_shuffle_epi8(table(set.high), h.high),
-                                         _mm_shuffle_epi8(table(set.low), h.low));
-    return _mm_xor_si128(_mm_cmpeq_epi8(shared, _mm_setzero_si128()), bytes(-1));
+// 0xFF in each byte whose halves are not in `set`, else 0.
+QUELTA_TEXT_RUN_TARGET __m256i outside(const NibbleSet& set, Halves h) {
+    const __m256i shared = _mm256_and_si256(_mm256_shuffle_epi8(table(set.high), h.high),
+                                            _mm256_shuffle_epi8(table(set.low), h.low));
+    return _mm256_cmpeq_epi8(shared, _mm256_setzero_si256());
 }
 
 // Each byte's value as a hexadecimal digit, 0 where it is none; `valid` marks the digits.
-QUELTA_TEXT_RUN_TARGET __m128i digitValues(__m128i v, __m128i& valid) {
+QUELTA_TEXT_RUN_TARGET __m256i digitValues(__m256i v, __m256i& valid) {
     const Halves h = halvesOf(v);
-    valid = within(hexDigits, h);
-    return _mm_and_si128(valid, _mm_add_epi8(h.low, _mm_shuffle_epi8(table(digitAddends), h.high)));
+    valid = _mm256_xor_si256(outside(hexDigits, h), bytes(-1));
+    return _mm256_and_si256(
+        valid, _mm256_add_epi8(h.low, _mm256_shuffle_epi8(table(digitAddends), h.high)));
 }
 
-QUELTA_TEXT_RUN_TARGET uint32_t maskOf(__m128i v) {
-    return static_cast<uint32_t>(_mm_movemask_epi8(v));
+QUELTA_TEXT_RUN_TARGET uint32_t maskOf(__m256i v) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(v));
 }
 
 // For each set of kept bytes among eight, the shuffle that moves them to the front in order.
@@ -172,66 +177,71 @@ constexpr std::array<uint64_t, 256> compressions = makeCompressions();
 struct Block {
     uint32_t escapeStarts;
     uint32_t text;
-    __m128i values;
+    __m256i values;
 };
 
+QUELTA_TEXT_RUN_TARGET __m256i load(const char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 QUELTA_TEXT_RUN_TARGET Block readBlock(const char* p) {
-    const auto load = [p](size_t offset) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
-    };
     // Byte i of vN is p[i + N]: an escape at i is v0 '\', v1 '\'' and v2, v3 its digits.
-    const __m128i v0 = load(0);
-    const __m128i v1 = load(1);
-    __m128i highValid;
-    __m128i lowValid;
-    const __m128i high = digitValues(load(2), highValid);
-    const __m128i low = digitValues(load(3), lowValid);
-    const __m128i decoded = _mm_or_si128(_mm_slli_epi16(high, 4), low);
-    const __m128i notControl = _mm_xor_si128(within(controlBytes, {high, low}), bytes(-1));
-    const __m128i escapes = _mm_and_si128(
-        _mm_and_si128(_mm_cmpeq_epi8(v0, bytes('\\')), _mm_cmpeq_epi8(v1, bytes('\''))),
-        _mm_and_si128(_mm_and_si128(highValid, lowValid), notControl));
-    const __m128i text = within(textBytes, halvesOf(v0));
-    return {maskOf(escapes), maskOf(text),
-            _mm_or_si128(_mm_and_si128(escapes, decoded), _mm_andnot_si128(escapes, v0))};
+    const __m256i v0 = load(p);
+    const __m256i v1 = load(p + 1);
+    __m256i highValid;
+    __m256i lowValid;
+    const __m256i high = digitValues(load(p + 2), highValid);
+    const __m256i low = digitValues(load(p + 3), lowValid);
+    const __m256i decoded = _mm256_or_si256(_mm256_slli_epi16(high, 4), low);
+    const __m256i escapes = _mm256_and_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(v0, bytes('\\')), _mm256_cmpeq_epi8(v1, bytes('\''))),
+        _mm256_and_si256(_mm256_and_si256(highValid, lowValid),
+                         outside(controlBytes, {high, low})));
+    const uint32_t notText = maskOf(outside(textBytes, halvesOf(v0)));
+    return {maskOf(escapes), ~notText, _mm256_blendv_epi8(v0, decoded, escapes)};
+}
+
+// Writes the bytes of `values` marked in `keep` (sixteen bits) at `out`, in order; returns the
+// end. Each eight are moved to the front by one shuffle: no branch to guess.
+QUELTA_TEXT_RUN_TARGET char* writeKept(__m128i values, uint32_t keep, char* out) {
+    const __m128i order = _mm_set_epi64x(
+        static_cast<long long>(compressions[(keep >> 8) & 0xFF] + 0x0808080808080808),
+        static_cast<long long>(compressions[keep & 0xFF]));
+    const __m128i packed = _mm_shuffle_epi8(values, order);
+    const auto firstCount = static_cast<size_t>(std::popcount(keep & 0xFF));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + firstCount),
+                     _mm_unpackhi_epi64(packed, packed));
+    return out + firstCount + static_cast<size_t>(std::popcount((keep >> 8) & 0xFF));
 }
 
 } // namespace
 
 bool textRunsSupported() {
-    static const bool supported = __builtin_cpu_supports("avx") && __builtin_cpu_supports("popcnt");
+    static const bool supported =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return supported;
 }
 
 QUELTA_TEXT_RUN_TARGET TextRun decodeTextRun(const char* const start, const char* stop, char* out) {
     const char* p = start;
     char* const outStart = out;
-    uint32_t carried = 0; // the first bytes of this block, the end of an escape in the one before
-    while (stop - p >= 16) {
+    uint64_t carried = 0; // the first bytes of this block, the end of an escape in the one before
+    while (stop - p >= textRunBlock) {
         const Block block = readBlock(p);
         // An escape's quote and digits are never a backslash, so escapes found never overlap.
-        const uint32_t escapeStarts = block.escapeStarts;
-        const uint32_t covered = (escapeStarts << 1) | (escapeStarts << 2) | (escapeStarts << 3);
-        const uint32_t starts = ~(covered | carried) & 0xFFFF;
-        const uint32_t bad = starts & ~(escapeStarts | block.text);
+        const uint64_t escapeStarts = block.escapeStarts;
+        const uint64_t covered = (escapeStarts << 1) | (escapeStarts << 2) | (escapeStarts << 3);
+        const auto starts = static_cast<uint32_t>(~(covered | carried));
+        const uint32_t bad = starts & ~(block.escapeStarts | block.text);
         const uint32_t keep = bad == 0 ? starts : starts & ((bad & -bad) - 1);
-
-        // The kept values moved to the front, eight at a time: no branch to guess.
-        const __m128i order =
-            _mm_set_epi64x(static_cast<long long>(compressions[keep >> 8] + 0x0808080808080808),
-                           static_cast<long long>(compressions[keep & 0xFF]));
-        const __m128i packed = _mm_shuffle_epi8(block.values, order);
-        const auto firstCount = static_cast<size_t>(std::popcount(keep & 0xFF));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + firstCount),
-                         _mm_unpackhi_epi64(packed, packed));
-        out += firstCount + static_cast<size_t>(std::popcount(keep >> 8));
-
+        out = writeKept(_mm256_castsi256_si128(block.values), keep & 0xFFFF, out);
+        out = writeKept(_mm256_extracti128_si256(block.values, 1), keep >> 16, out);
         if (bad != 0)
             return {static_cast<size_t>(p - start + std::countr_zero(bad)),
                     static_cast<size_t>(out - outStart)};
-        carried = covered >> 16;
-        p += 16;
+        carried = covered >> textRunBlock;
+        p += textRunBlock;
     }
     p += std::popcount(carried); // the rest of an escape the last block began
     return {static_cast<size_t>(p - start), static_cast<size_t>(out - outStart)};

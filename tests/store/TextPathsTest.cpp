@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The two ways letters and escapes are read, sixteen bytes at a time and byte by byte, give the
-// same text: every tricky piece is put at every place of a sixteen-byte block and read both ways.
+// The two ways letters and escapes are read, thirty-two bytes at a time and byte by byte, give the
+// same text: every tricky piece is put at every place of a thirty-two-byte block and read both
+// ways.
 #include "store/format/CodePages.h"
 #include "store/format/DocumentText.h"
 #include "store/format/PhraseReader.h"
@@ -18,7 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// What the sixteen-byte path may meet: escapes in either case and at the edges of the digits'
+// What the vector path may meet: escapes in either case and at the edges of the digits'
 // ranges, escapes of control characters and of the bytes that have meaning in RTF, braces,
 // control words and symbols, bytes at and above 0x80, CR, LF, tab and other control characters,
 // and the bytes next to those that are special.
@@ -51,7 +52,7 @@ std::string filler(size_t length) {
     return text.substr(0, length);
 }
 
-// Reads `content` with the sixteen-byte path on or off, and switches it on again.
+// Reads `content` with the vector path on or off, and switches it on again.
 Lines readWithTextRuns(bool textRuns, std::string_view content) {
     setTextRunsEnabled(textRuns);
     Lines lines = readPhraseLines(content);
@@ -72,7 +73,7 @@ TEST_F(TextPathsTest, bothPaths_readTheSameLines_wherePiecesFall) {
     const std::string headers[] = {std::string(rtfDocumentHeader), "{\\rtf1\\ansi "};
     for (const std::string& header : headers) {
         for (const std::string& piece : trickyPieces) {
-            for (size_t place = 0; place < 32; ++place) {
+            for (size_t place = 0; place < 64; ++place) {
                 SCOPED_TRACE(::testing::Message() << header << " | " << piece << " | " << place);
                 const std::string before = header + filler(place) + piece;
                 const std::string inside = before + filler(40) + "\\par}";
@@ -90,7 +91,7 @@ TEST_F(TextPathsTest, textRun_writesWhatTheBytePathWritesForTheBytesItTakes) {
         CodePageDecoder decoder(ownDocument);
         const CodePageDecoder::Table& windows1251 = decoder.table(1251);
         for (const std::string& piece : trickyPieces) {
-            for (size_t place = 0; place < 32; ++place) {
+            for (size_t place = 0; place < 64; ++place) {
                 SCOPED_TRACE(::testing::Message()
                              << ownDocument << " | " << piece << " | " << place);
                 const std::string text = filler(place) + piece + filler(40);
