@@ -15,7 +15,7 @@
 #include "store/LineList.h"
 #include "store/ParsedFileCache.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 

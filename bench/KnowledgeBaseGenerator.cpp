@@ -72,24 +72,42 @@ void writePhraseFile(const fs::path& dir, const std::string& name,
 
 } // namespace
 
-std::vector<std::string> generateKnowledgeBaseLines(int records, uint32_t seed) {
+namespace {
+
+// The records of a generated knowledge base: keys made distinct by a number word and many
+// answers, or short ones as people teach them.
+enum class RecordShape { Numbered, Taught };
+
+std::vector<std::string> generateLines(int records, uint32_t seed, RecordShape shape) {
+    const bool taught = shape == RecordShape::Taught;
     Words words(seed);
     const char* const ends[] = {"!", "?", "."};
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(records) + 1);
     lines.emplace_back("\xC1\xE0\xE7\xE0 \xE7\xED\xE0\xED\xE8\xE9"); // База знаний
     for (int i = 0; i < records; ++i) {
-        std::string key = words.phrase(1 + words.below(2));
-        for (char& c : key)
+        std::string record = words.phrase(1 + words.below(2));
+        for (char& c : record)
             if (static_cast<unsigned char>(c) >= 0xE0)
                 c = upper(c);
-        std::string record = key + " " + numberWord(i) + ".^";
-        const uint32_t answers = 2 + words.below(7);
+        record += taught ? std::string(ends[words.below(3)]) : " " + numberWord(i) + ".";
+        record += "^";
+        const uint32_t answers = taught ? 1 + words.below(3) : 2 + words.below(7);
         for (uint32_t a = 0; a < answers; ++a)
             record += words.phrase(2 + words.below(5)) + ends[words.below(3)] + ";";
         lines.push_back(std::move(record));
     }
     return lines;
+}
+
+} // namespace
+
+std::vector<std::string> generateKnowledgeBaseLines(int records, uint32_t seed) {
+    return generateLines(records, seed, RecordShape::Numbered);
+}
+
+std::vector<std::string> generateTaughtKnowledgeBaseLines(int records, uint32_t seed) {
+    return generateLines(records, seed, RecordShape::Taught);
 }
 
 fs::path writeKnowledgeBase(const fs::path& dir, int records) {

@@ -14,6 +14,12 @@ namespace quelta::bench {
 // The same arguments always give the same lines.
 std::vector<std::string> generateKnowledgeBaseLines(int records = 100000, uint32_t seed = 1);
 
+// The lines of a knowledge base shaped like one people taught: a header line, then `records`
+// short records "KEY.^Answer!;Answer?;" in Windows-1251, keys of one or two upper-case Cyrillic
+// words and one to three answers of two to six words, about 170 bytes of RTF each as the program
+// writes them (every Cyrillic letter an escape). The same arguments always give the same lines.
+std::vector<std::string> generateTaughtKnowledgeBaseLines(int records, uint32_t seed = 1);
+
 // Creates `dir`/Base (and `dir` if needed) holding Words.Dat with generateKnowledgeBaseLines
 // (`records`), saved as the program saves, and the other phrase files W1.Dat, W2.Dat,
 // Povtor.Dat, X.Dat, BigString.Dat, Pause.Dat and Log.Quelta with a few lines each. Returns the

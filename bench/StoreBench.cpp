@@ -2,20 +2,23 @@
 // Load and save of a 100,000-record knowledge base against their floors: reading the same file
 // into a reused buffer and finding its line ends; writing the same bytes to a new file the way
 // the save does (temporary file, flush to disk, rename). And `quelta-base cat` against `wc -l`,
-// both run as programs.
+// both run as programs with their output thrown away, on knowledge bases of 100,000 and
+// 1,000,000 short records as people teach them, written as the program writes them.
 #include "KnowledgeBaseGenerator.h"
 #include "store/PhraseFile.h"
-#include "store/RtfReader.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +52,23 @@ Fixture& fixture() {
     return f;
 }
 
+// A knowledge base of `records` taught records, saved as the program saves, in the fixture's
+// folder; made at its first use.
+const fs::path& taughtKnowledgeBase(int records) {
+    static std::map<int, fs::path> files;
+    fs::path& file = files[records];
+    if (file.empty()) {
+        const std::string name = "Taught" + std::to_string(records) + ".Dat";
+        quelta::store::savePhraseFile(quelta::store::phraseFilePath(name),
+                                      quelta::bench::generateTaughtKnowledgeBaseLines(records),
+                                      fixture().dir);
+        file = fixture().dir / quelta::store::phraseFilePath(name);
+        std::printf("Taught knowledge base: %d records, %.1f MB as RTF\n", records,
+                    static_cast<double>(fs::file_size(file)) / 1e6);
+    }
+    return file;
+}
+
 void Load(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -63,7 +83,7 @@ void Load(benchmark::State& state) {
 void Parse(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        auto lines = quelta::store::readRtfLines(f.rtf);
+        auto lines = quelta::store::readPhraseLines(f.rtf);
         benchmark::DoNotOptimize(lines.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.rtf.size()));
@@ -95,8 +115,14 @@ void LoadFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
 }
 
-// Runs a program with its output thrown away, and waits for it to end well.
-void runProgram(const std::vector<std::string>& args) {
+// Runs a program with its output thrown away, waits for it to end well, and gives the processor
+// time it took (user and system) and the time that passed.
+struct ProgramTimes {
+    double cpuSeconds;
+    double wallSeconds;
+};
+
+ProgramTimes runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -106,25 +132,40 @@ void runProgram(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int status = 0;
+    struct rusage usage {};
+    const auto start = std::chrono::steady_clock::now();
     if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     posix_spawn_file_actions_destroy(&actions);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), wall.count()};
 }
 
-// `quelta-base cat` of the file as a user runs it, against `wc -l` of the same file.
+// `quelta-base cat` of a taught knowledge base as a user runs it, against `wc -l` of the same
+// file, run in turns so that both meet the same load of a busy machine. Each is timed by the
+// processor time it takes, which the machine's other work stretches less than the time that
+// passes; the iteration's time is cat's, the counters give the floor and the ratios, the time
+// that passed included.
 void CatCommand(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        runProgram({QUELTA_BASE_PROGRAM, "cat", f.wordsFile.string()});
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
-}
-
-void LineCountCommand(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        runProgram({"wc", "-l", f.wordsFile.string()});
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(f.wordsFile)));
+    const fs::path& file = taughtKnowledgeBase(static_cast<int>(state.range(0)));
+    double floor = 0, ratio = 0, wallRatio = 0;
+    for (auto _ : state) {
+        const ProgramTimes lineCount = runProgram({"wc", "-l", file.string()});
+        const ProgramTimes cat = runProgram({QUELTA_BASE_PROGRAM, "cat", file.string()});
+        state.SetIterationTime(cat.cpuSeconds);
+        floor += lineCount.cpuSeconds;
+        ratio += cat.cpuSeconds / lineCount.cpuSeconds;
+        wallRatio += cat.wallSeconds / lineCount.wallSeconds;
+    }
+    using benchmark::Counter;
+    state.counters["wc_ms"] = Counter(floor * 1e3, Counter::kAvgIterations);
+    state.counters["ratio"] = Counter(ratio, Counter::kAvgIterations);
+    state.counters["wall_ratio"] = Counter(wallRatio, Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(file)));
 }
 
 void Save(benchmark::State& state) {
@@ -163,8 +204,15 @@ void SaveFloor(benchmark::State& state) {
 STORE_BENCHMARK(Load);
 STORE_BENCHMARK(LoadFloor);
 STORE_BENCHMARK(Parse);
-STORE_BENCHMARK(CatCommand);
-STORE_BENCHMARK(LineCountCommand);
+// One pair of runs a repetition; the median of nine.
+BENCHMARK(CatCommand)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 STORE_BENCHMARK(Save);
 STORE_BENCHMARK(SaveFloor);
 
@@ -172,10 +220,17 @@ STORE_BENCHMARK(SaveFloor);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                seconds_[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                const std::string& args = run.run_name.args;
+                const std::string name =
+                    run.run_name.function_name + (args.empty() ? "" : "/" + args);
+                seconds_[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                for (const char* counter : {"ratio", "wall_ratio"})
+                    if (const auto it = run.counters.find(counter); it != run.counters.end())
+                        counters_[name + "." + counter] = it->second.value;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -188,8 +243,20 @@ public:
         return ratio <= limit;
     }
 
+    // Prints the median ratio a paired benchmark counted and returns false when it is above
+    // `limit`.
+    bool checkPairedRatio(const std::string& name, const std::string& floor, double limit) {
+        if (!counters_.count(name + ".ratio"))
+            return true;
+        const double ratio = counters_[name + ".ratio"];
+        std::printf("%s / %s = %.2f in processor time (limit %.0f); %.2f in the time that passed\n",
+                    name.c_str(), floor.c_str(), ratio, limit, counters_[name + ".wall_ratio"]);
+        return ratio <= limit;
+    }
+
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_; // "<name>.<counter>"
 };
 
 } // namespace
@@ -204,7 +271,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool loadOk = reporter.checkRatio("Load", "LoadFloor", 5);
     const bool saveOk = reporter.checkRatio("Save", "SaveFloor", 5);
-    const bool catOk = reporter.checkRatio("CatCommand", "LineCountCommand", 5);
+    bool catOk = true;
+    for (const char* records : {"100000", "1000000"}) {
+        const std::string size = std::string("/") + records;
+        catOk &= reporter.checkPairedRatio("CatCommand" + size, "wc -l" + size, 4);
+    }
     benchmark::Shutdown();
     return loadOk && saveOk && catOk ? 0 : 1;
 }

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/file/FileDescriptor.h"
+#include "store/file/LockFile.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace quelta::store {
-
-enum class LockMode { Shared, Exclusive };
 
 // How long a program waits for the Base before it gives up: an exchange holds it for well
 // under a second even on a large Base.
@@ -24,8 +25,8 @@ inline constexpr const char* lockFileName = ".quelta.lock";
 // folder. The lock is waited for up to `wait`, then FileError tells that the Base is in use by
 // another program.
 //
-// Taken exclusively, it removes what killed saves left in Base: under the lock no save can be
-// running there.
+// Taken exclusively, it removes what killed saves left in Base (findSaveLeftovers): under the
+// lock no save can be running there.
 //
 // A Base that cannot hold the lock file (a read-only folder or medium) is not locked: nobody can
 // change it, and a save into it fails by itself. Neither is a missing Base; its loads fail.
@@ -38,10 +39,10 @@ public:
     BaseLock& operator=(const BaseLock&) = delete;
 
     // Whether the lock is held; false only for a Base that cannot hold the lock file.
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return fd_.valid(); }
 
 private:
-    int fd_ = -1;
+    FileDescriptor fd_;
 };
 
 // The working folder whose Base holds the phrase file `path`: the folder above the file's own

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "LineList.h"
+#include "store/LineList.h"
 
-#include "PhraseFile.h"
-#include "PlainText.h"
+#include "store/PhraseFile.h"
+#include "store/format/PlainText.h"
 
 namespace quelta::store {
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ParsedFileCache.h"
+#include "store/ParsedFileCache.h"
 
-#include "PhraseFile.h"
-#include "SafeFile.h"
+#include "store/file/FileRead.h"
+#include "store/file/LargePages.h"
+#include "store/file/SafeReplace.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,73 +45,61 @@ void copyInto(std::vector<std::string>& to, const std::vector<std::string>& from
     to = from;
 }
 
+// How many lines at the start of `a` and `b` are the same.
+std::size_t sameLinesAtStart(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+        a.begin());
+}
+
+// A file mostly grows a little at each save: room to spare spares a copy into fresh memory when
+// the next document is a few bytes longer. The old bytes stay, to be written over.
+void makeRoomToGrow(std::string& bytes) {
+    const std::size_t size = bytes.size();
+    if (bytes.capacity() >= size + size / 64)
+        return;
+    std::string larger;
+    reserveInLargePages(larger, size + size / 16);
+    larger.assign(bytes); // the kept lines' bytes are written again only if they changed
+    bytes = std::move(larger);
+}
+
 class ParsedFileCache {
 public:
     void load(const fs::path& file, const std::string& displayPath,
               std::vector<std::string>& lines) {
         const std::lock_guard lock(mutex_);
-        auto known = find(file);
+        const auto known = find(file);
         if (known == files_.end()) {
             std::string bytes = readWholeFile(file, displayPath);
-            std::vector<std::string> parsed = parsePhraseFileContent(bytes);
-            keep(file, std::move(bytes), parsed);
+            std::vector<std::string> parsed = readPhraseLines(bytes);
+            keep(ParsedFile{file, WrittenDocument{std::move(bytes), {}}, parsed});
             lines = std::move(parsed);
             return;
         }
-        // The file is read once into the kept bytes, compared with them as it comes.
         files_.splice(files_.begin(), files_, known);
-        std::vector<std::string> parsed;
-        try {
-            if (rereadWholeFile(file, displayPath, known->document.bytes)) {
-                ++reuses_;
-                copyInto(lines, known->lines);
-                return;
-            }
-            known->document.lineEnds.clear(); // other bytes than this process wrote
-            parsed = parsePhraseFileContent(known->document.bytes);
-            if (known->document.bytes.size() <= maxFileBytes)
-                copyInto(known->lines, parsed);
-        } catch (...) {
-            files_.erase(known); // never bytes with lines that are not theirs
-            throw;
-        }
-        if (known->document.bytes.size() > maxFileBytes)
-            files_.erase(known);
-        lines = std::move(parsed);
-        trim();
+        reload(*known, displayPath, lines);
     }
 
-    void remember(const fs::path& file, SaveStart written, std::size_t firstNew) {
-        const std::lock_guard lock(mutex_);
-        forget(file);
-        const auto& lines = written.lines;
-        if (written.document.bytes.size() > maxFileBytes ||
-            holdsLineBreak(lines.begin() + static_cast<std::ptrdiff_t>(firstNew), lines.end()))
-            return;
-        files_.push_front(ParsedFile{file, std::move(written.document), std::move(written.lines)});
-        trim();
-    }
-
-    SaveStart takeSaveStart(const fs::path& file) {
-        const std::lock_guard lock(mutex_);
-        SaveStart start;
-        if (const auto known = find(file); known != files_.end()) {
-            start.document = std::move(known->document);
-            start.lines = std::move(known->lines);
-            files_.erase(known);
+    void save(const fs::path& file, const std::vector<std::string>& lines,
+              const std::string& displayPath) {
+        ParsedFile kept = take(file);
+        WrittenDocument& document = kept.document;
+        const std::size_t same =
+            document.lineEnds.size() == kept.lines.size() ? sameLinesAtStart(kept.lines, lines) : 0;
+        writeRtfDocumentInto(lines, document, same);
+        replaceFileContents(file, document.bytes, displayPath);
+        // The kept lines become these: only those from the first change on are copied.
+        if (kept.lines.capacity() < lines.size())
+            kept.lines.reserve(lines.size() + lines.size() / 16); // for lines added one at a time
+        kept.lines.resize(lines.size());
+        std::copy(lines.begin() + static_cast<std::ptrdiff_t>(same), lines.end(),
+                  kept.lines.begin() + static_cast<std::ptrdiff_t>(same));
+        if (!holdsLineBreak(lines.begin() + static_cast<std::ptrdiff_t>(same), lines.end())) {
+            const std::lock_guard lock(mutex_);
+            keep(std::move(kept));
         }
-        // A file mostly grows a little at each save: room to spare spares a copy into fresh
-        // memory when the next document is a few bytes longer. The old bytes stay, to be
-        // written over.
-        std::string& bytes = start.document.bytes;
-        const std::size_t size = bytes.size();
-        if (bytes.capacity() < size + size / 64) {
-            std::string larger;
-            reserveInLargePages(larger, size + size / 16);
-            larger.assign(bytes); // the kept lines' bytes are written again only if they changed
-            bytes = std::move(larger);
-        }
-        return start;
     }
 
     std::size_t reuses() {
@@ -122,6 +113,46 @@ public:
     }
 
 private:
+    // Loads a file kept before: read once into the kept bytes, compared with them as it comes.
+    void reload(ParsedFile& known, const std::string& displayPath,
+                std::vector<std::string>& lines) {
+        std::vector<std::string> parsed;
+        try {
+            if (rereadWholeFile(known.file, displayPath, known.document.bytes)) {
+                ++reuses_;
+                copyInto(lines, known.lines);
+                return;
+            }
+            known.document.lineEnds.clear(); // other bytes than this process wrote
+            parsed = readPhraseLines(known.document.bytes);
+            if (known.document.bytes.size() <= maxFileBytes)
+                copyInto(known.lines, parsed);
+        } catch (...) {
+            forget(known.file); // never bytes with lines that are not theirs
+            throw;
+        }
+        if (known.document.bytes.size() > maxFileBytes)
+            forget(known.file);
+        lines = std::move(parsed);
+        trim();
+    }
+
+    // Takes what is kept for `file` out of the cache: the document last written and its lines
+    // while the file holds exactly that, else storage to reuse. It stays out until it is kept
+    // again, so that a failed save leaves nothing that might not be the file's.
+    ParsedFile take(const fs::path& file) {
+        ParsedFile taken{file, {}, {}};
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto known = find(file); known != files_.end()) {
+                taken = std::move(*known);
+                files_.erase(known);
+            }
+        }
+        makeRoomToGrow(taken.document.bytes);
+        return taken;
+    }
+
     std::list<ParsedFile>::iterator find(const fs::path& file) {
         return std::find_if(files_.begin(), files_.end(),
                             [&file](const ParsedFile& known) { return known.file == file; });
@@ -132,12 +163,12 @@ private:
             files_.erase(known);
     }
 
-    // Keeps `lines` as the parse of `bytes`.
-    void keep(const fs::path& file, std::string bytes, const std::vector<std::string>& lines) {
-        forget(file);
-        if (bytes.size() > maxFileBytes)
+    // Keeps `parsed` as the newest file, unless it is too large.
+    void keep(ParsedFile parsed) {
+        forget(parsed.file);
+        if (parsed.document.bytes.size() > maxFileBytes)
             return;
-        files_.push_front(ParsedFile{file, WrittenDocument{std::move(bytes), {}}, lines});
+        files_.push_front(std::move(parsed));
         trim();
     }
 
@@ -170,12 +201,9 @@ void loadParsedFile(const fs::path& file, const std::string& displayPath,
     cache().load(file, displayPath, lines);
 }
 
-SaveStart takeSaveStart(const fs::path& file) {
-    return cache().takeSaveStart(file);
-}
-
-void rememberWrittenFile(const fs::path& file, SaveStart written, std::size_t firstNew) {
-    cache().remember(file, std::move(written), firstNew);
+void saveParsedFile(const fs::path& file, const std::vector<std::string>& lines,
+                    const std::string& displayPath) {
+    cache().save(file, lines, displayPath);
 }
 
 std::size_t parsedFileReuses() {

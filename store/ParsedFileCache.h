@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "RtfWriter.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quelta::store {
+
+// The lines of each phrase file this process read or wrote lately, with the bytes they came from,
+// kept by the file's path: a load of the same bytes again gives the lines without parsing, and a
+// save starts from the document it wrote last.
 
 // Puts the lines of the phrase file `file`, parsed from its bytes, into `lines` (reusing their
 // storage where it can). When the file's bytes are exactly the bytes this process last read from
@@ -19,25 +20,12 @@ namespace quelta::store {
 void loadParsedFile(const std::filesystem::path& file, const std::string& displayPath,
                     std::vector<std::string>& lines);
 
-// What a save of a file starts from: the document this process last wrote to it, and the lines
-// it holds, while the file is known to hold exactly that; otherwise storage to reuse, with no
-// line ends in the document.
-struct SaveStart {
-    WrittenDocument document;
-    std::vector<std::string> lines; // the document's lines, when it has its line ends
-};
-
-// Takes what is kept for `file`, which is forgotten, so that a save of a large file neither
-// takes fresh memory nor writes again what has not changed.
-SaveStart takeSaveStart(const std::filesystem::path& file);
-
-// Records that `written.document` was just written to `file` as the document of
-// `written.lines`, so that the next load of the same bytes reuses the lines and the next save
-// starts from it. The lines before `firstNew` were kept before and are known to hold no line
-// break; a document whose lines hold one is not kept, since they would not read back as they
-// are.
-void rememberWrittenFile(const std::filesystem::path& file, SaveStart written,
-                         std::size_t firstNew);
+// Writes `lines` to `file` as an RTF document, as replaceFileContents does, and keeps them with
+// the document's bytes. The document is built over the one written last, whose bytes of the lines
+// before the first that changed are kept as they are; a document whose lines hold a line break is
+// not kept, since they would not read back as they are. Throws FileError naming `displayPath`.
+void saveParsedFile(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    const std::string& displayPath);
 
 // How many loads so far were answered with lines kept from before, without parsing.
 std::size_t parsedFileReuses();

@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "PhraseFile.h"
+#include "store/PhraseFile.h"
 
-#include "FileError.h"
-#include "ParsedFileCache.h"
-#include "PathResolver.h"
-#include "PlainText.h"
-#include "RtfReader.h"
-#include "RtfWriter.h"
-#include "SafeFile.h"
+#include "store/ParsedFileCache.h"
+#include "store/SaveLeftovers.h"
+#include "store/file/FileError.h"
+#include "store/file/FileRead.h"
+#include "store/file/PathResolver.h"
+#include "store/format/PhraseReader.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
-#include <cstdint>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -57,31 +53,11 @@ fs::path existingFile(const std::string& path, const fs::path& workDir) {
     return *file;
 }
 
-// How many lines at the start of `a` and `b` are the same.
-size_t sameLinesAtStart(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    const size_t n = std::min(a.size(), b.size());
-    return static_cast<size_t>(
-        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
-        a.begin());
-}
-
 } // namespace
 
 std::string phraseFilePath(std::string_view name) {
     return "Base" + std::string(1, static_cast<char>(fs::path::preferred_separator)) +
            std::string(name);
-}
-
-std::vector<std::string> parsePhraseFileContent(std::string_view content) {
-    if (isRtfDocument(content))
-        return readRtfLines(content);
-    return splitPlainTextLines(content);
-}
-
-std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path& workDir) {
-    std::vector<std::string> lines;
-    loadPhraseFile(path, lines, workDir);
-    return lines;
 }
 
 void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
@@ -94,44 +70,26 @@ void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
     }
 }
 
-std::vector<std::string> loadPhraseFileOnce(const std::string& path, const fs::path& workDir) {
+std::vector<std::string> loadPhraseFile(const std::string& path, const fs::path& workDir) {
     std::vector<std::string> lines;
-    forEachPhraseFileLine(
-        path, [&lines](std::string_view line) { lines.emplace_back(line); }, workDir);
+    loadPhraseFile(path, lines, workDir);
     return lines;
 }
 
-void forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
-                           const fs::path& workDir) {
+DocumentEnd forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
+                                  const fs::path& workDir) {
     const fs::path file = existingFile(path, workDir);
-    std::optional<RtfLineReader> rtf;
-    std::optional<std::string> plainText; // split only once it is whole
-    const auto take = [&](std::string_view piece, bool last, std::uint64_t fileSize) -> size_t {
-        if (!rtf && !plainText) {
-            if (!last && piece.size() < rtfHeaderGroup.size() && rtfHeaderGroup.starts_with(piece))
-                return 0;
-            if (isRtfDocument(piece)) {
-                rtf.emplace(sink);
-            } else {
-                plainText.emplace();
-                reserveInLargePages(*plainText, static_cast<size_t>(fileSize));
-            }
-        }
-        if (rtf)
-            return rtf->feed(piece, last);
-        plainText->append(piece);
-        if (last)
-            for (const std::string& line : splitPlainTextLines(*plainText))
-                sink(line);
-        return piece.size();
-    };
+    PhraseLineReader reader(sink);
     try {
-        readFileInPieces(file, displayPath(path), take);
-    } catch (const std::bad_alloc&) { // a file too large for the memory left
+        readFileInPieces(file, displayPath(path), [&reader](std::string_view piece, bool last) {
+            return reader.feed(piece, last);
+        });
+    } catch (const std::bad_alloc&) { // a line too long for the memory left
         throw FileError::failedToLoad(ENOMEM);
     } catch (const std::length_error&) {
         throw FileError::failedToLoad(ENOMEM);
     }
+    return reader.end();
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
@@ -139,24 +97,8 @@ void savePhraseFile(const std::string& path, const std::vector<std::string>& lin
     const auto target = saveTarget(path, workDir);
     if (!target || target->filename().empty())
         throw FileError::cannotCreate(displayPath(path));
-    // What is written is kept, so that loading it back needs no parsing; it is built over what
-    // was kept before, and the lines before the first that changed keep their bytes.
-    SaveStart start = takeSaveStart(*target);
-    const size_t same = start.document.lineEnds.size() == start.lines.size()
-                            ? sameLinesAtStart(start.lines, lines)
-                            : 0;
-    writeRtfDocumentInto(lines, start.document, same);
-    replaceFileContents(
-        *target, [&start](const ChunkWriter& write) { return write(start.document.bytes); },
-        displayPath(path));
-    // The kept lines become these: only those from the first change on are copied.
-    std::vector<std::string>& kept = start.lines;
-    if (kept.capacity() < lines.size())
-        kept.reserve(lines.size() + lines.size() / 16); // room for lines added one at a time
-    kept.resize(lines.size());
-    std::copy(lines.begin() + static_cast<std::ptrdiff_t>(same), lines.end(),
-              kept.begin() + static_cast<std::ptrdiff_t>(same));
-    rememberWrittenFile(*target, std::move(start), same);
+    removeOlderVersionsLeftoverOf(*target);
+    saveParsedFile(*target, lines, displayPath(path));
 }
 
 } // namespace quelta::store

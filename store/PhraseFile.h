@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/format/DocumentEnd.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,38 +11,36 @@
 
 namespace quelta::store {
 
+// Phrase files by the paths callers give: relative to `workDir` (or absolute), with folder and
+// file names matched without regard to letter case, and named in errors as the caller spelled
+// them. A file is RTF when its content starts with the RTF header group, plain Windows-1251 text
+// otherwise (readPhraseLines); a save always writes RTF (writeRtfDocument).
+
 // "Base" + the platform's folder separator + `name`: the path callers pass for a phrase file.
 std::string phraseFilePath(std::string_view name);
 
-// The lines of a phrase file's content: RTF when it starts with the RTF header group, plain
-// Windows-1251 text otherwise. Never fails; linear in the size of the content.
-std::vector<std::string> parsePhraseFileContent(std::string_view content);
-
-// Loads the lines of the phrase file at `path` (relative to `workDir`; folder and file names
-// matched without regard to letter case). RTF when the content starts with the RTF header
-// group, plain Windows-1251 text otherwise. Throws FileError.
-std::vector<std::string> loadPhraseFile(const std::string& path,
-                                        const std::filesystem::path& workDir = {});
-// The same into `lines`, whose storage is reused where it has room; on a failure they are left
-// as they were.
+// Loads the lines of the phrase file at `path` into `lines`, whose storage is reused where it
+// has room; a file loaded before with the same bytes is not parsed again (ParsedFileCache.h).
+// Throws FileError; on a failure the lines are left as they were.
 void loadPhraseFile(const std::string& path, std::vector<std::string>& lines,
                     const std::filesystem::path& workDir = {});
-// The same as loadPhraseFile, keeping nothing for a later load: for a program that reads the
-// file once, which then pays for no copy of its bytes or lines.
-std::vector<std::string> loadPhraseFileOnce(const std::string& path,
-                                            const std::filesystem::path& workDir = {});
+// The same, into a new list.
+std::vector<std::string> loadPhraseFile(const std::string& path,
+                                        const std::filesystem::path& workDir = {});
 
 // Takes each line of a phrase file as it is read; the text is valid only during the call.
-using PhraseLineSink = std::function<void(std::string_view line)>;
+using PhraseLineSink = LineSink;
 
-// Hands the lines loadPhraseFileOnce would give to `sink`, one by one as they are read, keeping
-// neither the file's bytes nor its lines: an RTF file of any size is read through a small
-// buffer. Throws FileError as loadPhraseFile does; lines already handed on stay handed on.
-void forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
-                           const std::filesystem::path& workDir = {});
+// Hands the lines loadPhraseFile would give to `sink`, one by one as they are read, keeping
+// neither the file's bytes nor its lines, for a program that reads the file once: a file of any
+// size is read through a small buffer. Returns how the file ended, so that a file cut off can be
+// told. Throws FileError as loadPhraseFile does; lines already handed on stay handed on.
+DocumentEnd forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
+                                  const std::filesystem::path& workDir = {});
 
 // Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
-// then renamed over it. Throws FileError; on failure the old file is left whole.
+// then renamed over it (replaceFileContents). Throws FileError; on failure the old file is left
+// whole.
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
                     const std::filesystem::path& workDir = {});
 

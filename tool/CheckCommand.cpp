@@ -7,8 +7,8 @@
 #include "store/BaseFiles.h"
 #include "store/BaseLock.h"
 #include "store/FileError.h"
-#include "store/PathResolver.h"
 #include "store/PhraseFile.h"
+#include "store/file/PathResolver.h"
 
 #include <array>
 #include <cerrno>
@@ -39,8 +39,9 @@ then answers each closed by ";").
 
 Warnings, which Quelta reads past: a key that can never answer, because a key of an earlier
 record with answers is found in every phrase in which it is found, or because it holds a
-lower-case letter; a line repeated in W1.Dat or W2.Dat; a temporary file left by an
-interrupted save; and names in Base that differ only by letter case.
+lower-case letter; a line repeated in W1.Dat or W2.Dat; a phrase file that ends without the
+closing brace of its document or in the middle of a line, as a file cut off does; a temporary
+file left by an interrupted save; and names in Base that differ only by letter case.
 
 With --words, it also finds the traps of short keys in LIST, a UTF-8 list of words separated
 by white space (such as "aspell -l ru dump master | aspell -l ru expand" prints): for each key
@@ -117,7 +118,11 @@ std::size_t checkBase(const std::filesystem::path& dir, const CheckRequest& requ
     lintLeftovers(*base, findings);
     for (std::string_view name : baseFileNames) {
         try {
-            const std::vector<std::string> lines = loadPhraseFile(phraseFilePath(name), dir);
+            std::vector<std::string> lines;
+            const DocumentEnd end = forEachPhraseFileLine(
+                phraseFilePath(name), [&lines](std::string_view line) { lines.emplace_back(line); },
+                dir);
+            lintEnd(name, lines.size(), end, findings);
             lintEmptyFile(*base, name, lines, findings);
             if (name == knowledgeBase) {
                 checkRecords(lines, findings, out);

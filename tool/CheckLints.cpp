@@ -6,8 +6,8 @@
 #include "engine/KeyLint.h"
 #include "engine/KnowledgeBaseRecord.h"
 #include "store/BaseFiles.h"
-#include "store/PathResolver.h"
-#include "store/SafeFile.h"
+#include "store/SaveLeftovers.h"
+#include "store/file/PathResolver.h"
 
 #include <algorithm>
 #include <map>
@@ -93,6 +93,17 @@ void lintRepeatedLines(std::string_view name, const std::vector<std::string>& li
             findings.warning(lineOf(name, i) + "the same as line " +
                              std::to_string(earlier->second + 1) + ": " + inQuotes(lines[i]));
     }
+}
+
+void lintEnd(std::string_view name, std::size_t lineCount, const DocumentEnd& end,
+             Findings& findings) {
+    if (end.unclosedDocument)
+        findings.warning(std::string(name) +
+                         ": the document ends without its closing brace: the file may have "
+                         "been cut off");
+    if (end.unendedLine && lineCount > 0)
+        findings.warning(lineOf(name, lineCount - 1) +
+                         "the file ends in the middle of this line: it may have been cut off");
 }
 
 std::string lowerAscii(std::string text) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/PhraseFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
@@ -34,6 +36,10 @@ std::string lineOf(std::string_view file, std::size_t index);
 // record functions: lines that are no record, open answers and keys that never answer; then the
 // counts are printed.
 void checkRecords(const std::vector<std::string>& lines, Findings& findings, std::ostream& out);
+
+// The signs of a file cut off, which reading goes past.
+void lintEnd(std::string_view name, std::size_t lineCount, const store::DocumentEnd& end,
+             Findings& findings);
 
 // A line of a phrase list said twice; the header line is not a phrase.
 void lintRepeatedLines(std::string_view name, const std::vector<std::string>& lines,

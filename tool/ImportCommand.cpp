@@ -6,7 +6,7 @@
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
-#include "store/PlainText.h"
+#include "store/format/PlainText.h"
 
 #include <cstdio>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "StoreTestSupport.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
-#include "store/SafeFile.h"
+#include "store/SaveLeftovers.h"
 
 #include <gtest/gtest.h>
 

@@ -105,6 +105,35 @@ TEST(Cp1251Test, appendAsUtf8_keepsWhatTheBufferHeldAndAddsEachBytesForm) {
     }
 }
 
+// Letters and ASCII are converted sixteen bytes at a time where the processor can, the rest
+// byte by byte: a text gives the forms of its bytes one by one, wherever its other bytes fall.
+TEST(Cp1251Test, longText_givesTheFormsOfItsBytesOneByOne) {
+    const std::string letters = "\xC0\xCF\xEF\xF0\xFF\xE0 Ab.";
+    for (const char other : {'\x80', '\xA8', '\xB8', '\xBF', '\x98', 'z'}) {
+        for (std::size_t place = 0; place < 40; ++place) {
+            std::string text;
+            while (text.size() < 48)
+                text += letters;
+            text.insert(place, 1, other);
+            std::string oneByOne;
+            for (const char c : text)
+                oneByOne += cp1251ToUtf8(std::string(1, c));
+            EXPECT_EQ(cp1251ToUtf8(text), oneByOne) << static_cast<int>(other) << " at " << place;
+            EXPECT_EQ(utf8ToCp1251(cp1251ToUtf8(text)), text);
+        }
+    }
+    for (std::size_t length = 0; length < 50; ++length) { // each length of a last block
+        std::string text;
+        while (text.size() < length)
+            text += letters;
+        text.resize(length);
+        std::string oneByOne;
+        for (const char c : text)
+            oneByOne += cp1251ToUtf8(std::string(1, c));
+        EXPECT_EQ(cp1251ToUtf8(text), oneByOne) << length;
+    }
+}
+
 struct BadInput {
     const char* name;
     std::string utf8;

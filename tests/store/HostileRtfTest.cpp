@@ -2,7 +2,7 @@
 // Hostile documents must load without crashing, recursing or blowing up; each case checks the
 // text that comes out, so that nothing is silently skipped.
 #include "store/PhraseFile.h"
-#include "store/RtfReader.h"
+#include "store/format/PhraseReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ constexpr size_t million = 1'000'000;
 TEST(HostileRtfTest, millionNestedGroups_areRead) {
     const std::string rtf =
         "{\\rtf1 a" + std::string(million, '{') + "b" + std::string(million, '}') + "c\\par}";
-    EXPECT_EQ(readRtfLines(rtf), Lines{"abc"});
+    EXPECT_EQ(readPhraseLines(rtf), Lines{"abc"});
 }
 
 TEST(HostileRtfTest, millionUnclosedGroups_areRead) {
     const std::string rtf = "{\\rtf1 a" + std::string(million, '{') + "b\\par";
-    EXPECT_EQ(readRtfLines(rtf), Lines{"ab"});
+    EXPECT_EQ(readPhraseLines(rtf), Lines{"ab"});
 }
 
 TEST(HostileRtfTest, millionAlternatingGroupStates_areRead) {
@@ -29,7 +29,7 @@ TEST(HostileRtfTest, millionAlternatingGroupStates_areRead) {
     for (size_t i = 0; i < million / 2; ++i)
         rtf += i % 2 ? "{\\uc1 " : "{\\uc2 ";
     rtf += "x";
-    EXPECT_EQ(readRtfLines(rtf), Lines{"x"});
+    EXPECT_EQ(readPhraseLines(rtf), Lines{"x"});
 }
 
 TEST(HostileRtfTest, millionNestedDestinations_dropTheirText) {
@@ -37,12 +37,12 @@ TEST(HostileRtfTest, millionNestedDestinations_dropTheirText) {
     for (size_t i = 0; i < million / 10; ++i)
         rtf += "{\\*\\x y";
     rtf += std::string(million / 10, '}') + "b\\par}";
-    EXPECT_EQ(readRtfLines(rtf), Lines{"ab"});
+    EXPECT_EQ(readPhraseLines(rtf), Lines{"ab"});
 }
 
 TEST(HostileRtfTest, absurdBinLength_skipsToTheEnd) {
     EXPECT_EQ(
-        readRtfLines("{\\rtf1 a\\par\\bin99999999999999999999999999 " + std::string(1000, '}')),
+        readPhraseLines("{\\rtf1 a\\par\\bin99999999999999999999999999 " + std::string(1000, '}')),
         Lines{"a"});
 }
 
@@ -51,7 +51,7 @@ TEST(HostileRtfTest, hugeParagraph_staysOneLine) {
     std::string rtf = "{\\rtf1\\ansi ";
     rtf.append(size, 'x');
     rtf += "\\par}";
-    const Lines lines = readRtfLines(rtf);
+    const Lines lines = readPhraseLines(rtf);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].size(), size);
 }
@@ -61,12 +61,12 @@ TEST(HostileRtfTest, hugeControlWordAndNumber_areDropped) {
                             " b\\uc" + std::string(1000, '9') + " \\u65x" + std::string(10, 'y') +
                             "}";
     // \uc with an absurd count swallows everything after the character, up to the group's end.
-    EXPECT_EQ(readRtfLines(rtf), Lines{"abA"});
+    EXPECT_EQ(readPhraseLines(rtf), Lines{"abA"});
 }
 
 TEST(HostileRtfTest, plainTextWithoutLineBreaks_staysOneLine) {
     const std::string text(10 * million, '\xE0');
-    const Lines lines = parsePhraseFileContent(text);
+    const Lines lines = readPhraseLines(text);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], text);
 }

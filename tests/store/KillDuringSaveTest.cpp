@@ -5,7 +5,7 @@
 #include "StoreTestSupport.h"
 #include "store/BaseLock.h"
 #include "store/PhraseFile.h"
-#include "store/SafeFile.h"
+#include "store/SaveLeftovers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 
 #include "StoreTestSupport.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     // Loads `path` and checks that the lines are those a fresh parse of the file gives.
     Lines loadAndCompare(const std::string& path) {
         const Lines lines = load(path);
-        EXPECT_EQ(lines, parsePhraseFileContent(test::readFile(dir / path)));
+        EXPECT_EQ(lines, readPhraseLines(test::readFile(dir / path)));
         return lines;
     }
 };
@@ -140,6 +141,43 @@ TEST_F(ParsedFileCacheTest, oneByteChangedByAnotherProgram_isSeenAtTheNextLoad) 
     }
 }
 
+// After another program changed a file, every later load gives the new lines: the first parses
+// them, the next ones reuse what the first kept, which must be the new lines, not the old.
+TEST_F(ParsedFileCacheTest, fileChangedByAnotherProgram_givesTheNewLinesAtEveryLoadAfter) {
+    const std::string contents[] = {"a\r\nb\r\n", "a\r\nc\r\n", "longer\r\nnow\r\n"};
+    save("Base/W1.Dat", {"saved", "lines"});
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        test::writeFile(dir / "Base/W1.Dat", content);
+        const Lines expected = readPhraseLines(content);
+        EXPECT_EQ(load("Base/W1.Dat"), expected);
+        const std::size_t before = parsedFileReuses();
+        EXPECT_EQ(load("Base/W1.Dat"), expected);
+        EXPECT_EQ(load("Base/W1.Dat"), expected);
+        EXPECT_EQ(parsedFileReuses(), before + 2);
+    }
+}
+
+// The cache keeps the eight files used last: a ninth pushes out the one used longest ago.
+TEST_F(ParsedFileCacheTest, cache_keepsTheEightFilesUsedLast) {
+    const auto name = [](int i) {
+        return "Base/F" + std::to_string(i) + ".Dat";
+    };
+    for (int i = 1; i <= 9; ++i) {
+        test::writeFile(dir / name(i), "line of " + std::to_string(i) + "\r\n");
+        load(name(i));
+    }
+    // The last eight, newest first, so that none of them pushes out another.
+    for (int i = 9; i >= 2; --i) {
+        const std::size_t before = parsedFileReuses();
+        EXPECT_EQ(load(name(i)), Lines{"line of " + std::to_string(i)});
+        EXPECT_EQ(parsedFileReuses(), before + 1) << name(i) << " was kept";
+    }
+    const std::size_t before = parsedFileReuses();
+    EXPECT_EQ(load(name(1)), Lines{"line of 1"});
+    EXPECT_EQ(parsedFileReuses(), before) << name(1) << " was pushed out and parsed again";
+}
+
 TEST_F(ParsedFileCacheTest, byteChangedInSavedDocument_isSeenAtTheNextLoad) {
     save("Base/Words.Dat", {"header", "KEY.^answer;"});
     std::string bytes = test::readFile(dir / "Base/Words.Dat");
@@ -214,11 +252,11 @@ TEST_F(ParsedFileCacheTest, keptFileReplacedByLargerOrSmallerContent_givesTheNew
 // next load parses again.
 TEST_F(ParsedFileCacheTest, loadOnce_givesTheLinesAndKeepsNothing) {
     test::writeFile(dir / "Base/W1.Dat", "a\r\n\xC0\r\n");
-    EXPECT_EQ(loadPhraseFileOnce("Base/w1.dat", dir.path()), (Lines{"a", "\xC0"}));
+    EXPECT_EQ(test::readLinesOnce("Base/w1.dat", dir.path()), (Lines{"a", "\xC0"}));
     const std::size_t before = parsedFileReuses();
     EXPECT_EQ(load("Base/W1.Dat"), (Lines{"a", "\xC0"}));
     EXPECT_EQ(parsedFileReuses(), before);
-    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+    EXPECT_EQ(errorOf([&] { test::readLinesOnce("Base/None.Dat", dir.path()); }),
               "Cannot open file Base/None.Dat");
 }
 

@@ -2,7 +2,7 @@
 #include "StoreTestSupport.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,44 @@ TEST_F(PhraseFileLoadTest, lineByLine_givesWhatALoadGives) {
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(load("Base/W1.Dat"), c.lines);
     }
-    EXPECT_EQ(errorOf([&] { loadPhraseFileOnce("Base/None.Dat", dir.path()); }),
+    EXPECT_EQ(errorOf([&] { test::readLinesOnce("Base/None.Dat", dir.path()); }),
               "Cannot open file Base/None.Dat");
+}
+
+// Reading line by line also tells how the file ended, so that a file cut off can be told; the
+// lines are read as far as they go either way.
+TEST_F(PhraseFileLoadTest, lineByLine_tellsWhetherTheFileWasCutOff) {
+    const std::string whole = writeRtfDocument({"a", "b"});
+    struct Case {
+        const char* name;
+        std::string content;
+        bool unclosedDocument;
+        bool unendedLine;
+    };
+    const Case cases[] = {
+        {"our own document", whole, false, false},
+        {"cut right after a paragraph mark", whole.substr(0, whole.rfind('}')), true, false},
+        {"cut inside a line", "{\\rtf1 a\\par b", true, true},
+        {"cut inside an escape", "{\\rtf1 a\\par b\\'e", true, true},
+        {"cut inside a control word after a mark", "{\\rtf1 a\\par\\pa", true, false},
+        {"cut inside a skipped group after text", "{\\rtf1 a{\\*\\x y", true, true},
+        {"closed, its last line without a mark", "{\\rtf1 a\\par b}", false, false},
+        {"closed early by a stray brace", "{\\rtf1 a\\par}} b", false, false},
+        {"plain text ending in a line break", "a\r\nb\r\n", false, false},
+        {"plain text ending inside a line", "a\r\nb", false, true},
+        {"empty file", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(dir / "Base/W1.Dat", c.content);
+        Lines lines;
+        const DocumentEnd end = forEachPhraseFileLine(
+            "Base/W1.Dat", [&lines](std::string_view line) { lines.emplace_back(line); },
+            dir.path());
+        EXPECT_EQ(end.unclosedDocument, c.unclosedDocument);
+        EXPECT_EQ(end.unendedLine, c.unendedLine);
+        EXPECT_EQ(lines, load("Base/W1.Dat"));
+    }
 }
 
 TEST_F(PhraseFileLoadTest, rtfContent_isReadAsRtf) {

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +150,29 @@ TEST_F(PhraseFileSaveTest, fileOfAnotherUser_failsWithCannotCreate) {
     EXPECT_EQ(message, "Cannot create file Base/X.Dat");
     EXPECT_EQ(test::readFile(dir / "Base/X.Dat"), "old\n");
     EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"X.Dat"});
+}
+
+// A write by a user without the right to keep them clears the set-user-ID and set-group-ID bits
+// of the file written; a save sets the permissions after writing, so that they stay.
+TEST_F(PhraseFileSaveTest, setIdBits_surviveASaveByAnOrdinaryUser) {
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(dir / "Base", fs::perms(0777));
+    const fs::path file = dir / "Base/X.Dat";
+    const std::string modes = runAsUnprivilegedUser([&] {
+        std::string result;
+        for (const mode_t mode : {06775, 04755, 02775, 01664}) {
+            test::writeFile(file, "old\n");
+            ::chmod(file.c_str(), mode);
+            const std::string error = saveError("Base/X.Dat", {"new"});
+            struct stat info {};
+            ::stat(file.c_str(), &info);
+            std::ostringstream line;
+            line << std::oct << (info.st_mode & 07777) << " " << error << "; ";
+            result += line.str();
+        }
+        return result;
+    });
+    EXPECT_EQ(modes, "6775 no error; 4755 no error; 2775 no error; 1664 no error; ");
 }
 
 TEST_F(PhraseFileSaveTest, leftoverOfAKilledSave_isCleanedUp) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "store/RtfReader.h"
-
 #include "StoreTestSupport.h"
 #include "store/Cp1251.h"
-#include "store/RtfWriter.h"
+#include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +19,11 @@ struct Case {
     Lines expectedUtf8;
 };
 
-// The lines an RtfLineReader gives when the document arrives `pieceSize` bytes at a time,
+// The lines an PhraseLineReader gives when the document arrives `pieceSize` bytes at a time,
 // handing back the bytes it did not take with the next piece.
 Lines readInPieces(std::string_view rtf, size_t pieceSize) {
     Lines lines;
-    RtfLineReader reader([&lines](std::string_view line) { lines.emplace_back(line); });
+    PhraseLineReader reader([&lines](std::string_view line) { lines.emplace_back(line); });
     std::string pending;
     size_t next = 0;
     bool last = false;
@@ -48,7 +47,7 @@ void expectLines(const Case& c) {
     Lines expected;
     for (const auto& line : c.expectedUtf8)
         expected.push_back(utf8ToCp1251(line));
-    EXPECT_EQ(readRtfLines(c.rtf), expected);
+    EXPECT_EQ(readPhraseLines(c.rtf), expected);
     for (size_t pieceSize = 1; pieceSize <= c.rtf.size(); ++pieceSize)
         EXPECT_EQ(readInPieces(c.rtf, pieceSize), expected) << "in pieces of " << pieceSize;
 }
@@ -309,8 +308,8 @@ TEST(RtfReaderTest, codePagesAfterTheThirtySecond_areWindows1251) {
     std::string rtf = "{\\rtf1";
     for (int codePage = 1; codePage <= 32; ++codePage) // most of them unknown to the system
         rtf += "\\ansicpg" + std::to_string(codePage);
-    EXPECT_EQ(readRtfLines(rtf + "\\ansicpg1252 \\'cf}"), Lines{"\xCF"});
-    EXPECT_EQ(readRtfLines("{\\rtf1\\ansicpg1252 \\'cf}"), Lines{"?"});
+    EXPECT_EQ(readPhraseLines(rtf + "\\ansicpg1252 \\'cf}"), Lines{"\xCF"});
+    EXPECT_EQ(readPhraseLines("{\\rtf1\\ansicpg1252 \\'cf}"), Lines{"?"});
 }
 
 TEST(RtfReaderTest, controlCharacters_neverReachALine) {
@@ -336,7 +335,7 @@ TEST(RtfReaderTest, textAmongLettersAndEscapes_isReadAtAnyPlace) {
         const std::string rtf = "{\\rtf1 " + std::string(letters, 'x') +
                                 "\\'e0\\'E1 {\\b \\'e2}\\'09z\\'0dq\\'7b\\\\\\'5c\\'e\\'ff\\par}";
         const Lines expected{std::string(letters, 'x') + "\xE0\xE1 \xE2\tzq{\\\\\xFF"};
-        EXPECT_EQ(readRtfLines(rtf), expected);
+        EXPECT_EQ(readPhraseLines(rtf), expected);
         EXPECT_EQ(readInPieces(rtf, 1), expected);
     }
 }
@@ -344,7 +343,7 @@ TEST(RtfReaderTest, textAmongLettersAndEscapes_isReadAtAnyPlace) {
 TEST(RtfReaderTest, ownDocuments_keepTheirControlCharacters) {
     const std::string text = std::string(rtfDocumentHeader) + "a\\'00\\'01\\'1f\\'09b\\par\r\n}";
     const Lines expected{std::string("a\0\1\x1f\tb", 6)};
-    EXPECT_EQ(readRtfLines(text), expected);
+    EXPECT_EQ(readPhraseLines(text), expected);
     EXPECT_EQ(readInPieces(text, 1), expected) << "the header is recognised across pieces";
 }
 
@@ -385,7 +384,7 @@ TEST(RtfWriterTest, everyByteButLineBreaks_survivesWriteAndRead) {
     };
     for (const auto& lines : samples) {
         const std::string rtf = writeRtfDocument(lines);
-        EXPECT_EQ(readRtfLines(rtf), lines);
+        EXPECT_EQ(readPhraseLines(rtf), lines);
         for (const size_t pieceSize : {1, 3, 4096})
             EXPECT_EQ(readInPieces(rtf, pieceSize), lines) << "in pieces of " << pieceSize;
     }

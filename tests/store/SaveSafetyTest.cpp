@@ -4,8 +4,8 @@
 #include "StoreTestSupport.h"
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
-#include "store/SafeFile.h"
-#include "store/SystemCalls.h"
+#include "store/SaveLeftovers.h"
+#include "store/file/SystemCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +51,13 @@ protected:
     ~SaveSafety() override { ::unsetenv("QUELTA_STORE_NAMED_TEMPORARY"); }
 };
 
+// All twelve bits: the set-user-ID, set-group-ID and sticky bits too.
 TEST_P(SaveSafety, permissions_surviveASaveUnderTheUsualUmask) {
     const mode_t previous = ::umask(022);
-    for (const fs::perms mode : {fs::perms(0664), fs::perms(0666), fs::perms(0640), fs::perms(0600),
-                                 fs::perms(0644), fs::perms(0660)}) {
+    for (const fs::perms mode :
+         {fs::perms(0664), fs::perms(0666), fs::perms(0640), fs::perms(0600), fs::perms(0644),
+          fs::perms(0660), fs::perms(02664), fs::perms(01644), fs::perms(02775), fs::perms(04755),
+          fs::perms(06775), fs::perms(07777)}) {
         test::writeFile(dir / "Base/Words.Dat", "old\n");
         fs::permissions(dir / "Base/Words.Dat", mode);
         save("Base/Words.Dat", {"new"});
@@ -178,6 +181,27 @@ TEST_P(SaveSafety, failedFlush_failsTheSave_namingTheCause_andKeepsTheOldFile) {
     EXPECT_EQ(cause, "Input/output error");
     EXPECT_EQ(test::readFile(dir / "Base/Words.Dat"), "old\n");
     EXPECT_EQ(namesIn(dir / "Base"), std::vector<std::string>{"Words.Dat"});
+}
+
+std::vector<std::string> renamedFrom;
+
+int recordingRename(const char* from, const char* to) {
+    renamedFrom.push_back(fs::path(from).filename().string());
+    return ::rename(from, to);
+}
+
+// The name a save gives its temporary file is one that the cleanup and check know as a leftover,
+// however long the target's name is, so that what a killed save leaves is found.
+TEST_P(SaveSafety, temporaryFilesName_isKnownAsALeftover) {
+    const SaveSystemCalls real = saveSystemCalls();
+    saveSystemCalls().rename = recordingRename;
+    renamedFrom.clear();
+    for (const std::size_t length : {9, 240, 255})
+        save("Base/" + std::string(length - 4, 'n') + ".Dat", {"x"});
+    saveSystemCalls() = real;
+    ASSERT_EQ(renamedFrom.size(), 3u);
+    for (const std::string& name : renamedFrom)
+        EXPECT_TRUE(isSaveLeftoverName(name)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, SaveSafety,

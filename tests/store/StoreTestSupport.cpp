@@ -22,6 +22,14 @@ std::vector<std::string> oneLinePerByte() {
     return lines;
 }
 
+std::vector<std::string> readLinesOnce(const std::string& path,
+                                       const std::filesystem::path& workDir) {
+    std::vector<std::string> lines;
+    forEachPhraseFileLine(
+        path, [&lines](std::string_view line) { lines.emplace_back(line); }, workDir);
+    return lines;
+}
+
 std::vector<std::string> BaseFolderTest::load(const std::string& path) {
     return loadPhraseFile(path, dir.path());
 }

@@ -20,6 +20,10 @@ std::string everyByteButLineBreaks();
 // One line per byte value but CR and LF.
 std::vector<std::string> oneLinePerByte();
 
+// The lines forEachPhraseFileLine hands on, as a program reading the file once takes them.
+std::vector<std::string> readLinesOnce(const std::string& path,
+                                       const std::filesystem::path& workDir);
+
 // A test with a working folder of its own that holds an empty folder "Base".
 class BaseFolderTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "store/SystemCalls.h"
+#include "store/file/SystemCalls.h"
 
 #include <filesystem>
 

@@ -271,4 +271,16 @@ TEST_F(ChatTool, leftoverOfAnInterruptedSave_isReportedByCheck_andClearedByTheNe
     EXPECT_EQ(run({"check"}, "").status, 0);
 }
 
+// Only our own leftovers are cleared: a user's file that merely ends in ".saving" stays, and
+// check does not call it a leftover.
+TEST_F(ChatTool, usersFileNamedLikeALeftover_isKeptByTheTalk_andNotReportedByCheck) {
+    std::ofstream(home / "Base/.notes.saving") << "notes";
+    EXPECT_EQ(chat("как дела?\n").status, 0);
+    std::ifstream kept(home / "Base/.notes.saving");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "notes");
+    const Talk check = run({"check"}, "");
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out.find(".notes.saving"), std::string::npos) << check.out;
+}
+
 } // namespace

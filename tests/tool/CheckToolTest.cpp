@@ -130,7 +130,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     write("W1.Dat", {"Да.", "Да.", "Нет.", "Да."});
     write("W2.Dat", {"Ответ.", "Ответ."});
     std::ofstream(dir_ / "Base" / ".Words.Dat.saving") << "half";
-    std::ofstream(dir_ / "Base" / ".W1.Dat.x7Gq2.saving") << "half";
+    std::ofstream(dir_ / "Base" / ".W1.Dat.x7gq2b8k3m.saving") << "half";
     std::ofstream(dir_ / "Base" / "notes.saving") << "mine";
     fs::copy_file(dir_ / "Base" / "W2.Dat", dir_ / "Base" / "w2.dat");
     fs::create_directory(dir_ / "BASE");
@@ -140,7 +140,7 @@ TEST_F(CheckToolTest, lint_warnsOfKeysThatNeverAnswer_repeatsLeftoversAndCaseTwi
     EXPECT_EQ(run.status, 0) << run.out;
     const std::vector<std::string> expected = {
         "warning: Base/.Words.Dat.saving: a temporary file left by an interrupted save\n",
-        "warning: Base/.W1.Dat.x7Gq2.saving: a temporary file left by an interrupted save\n",
+        "warning: Base/.W1.Dat.x7gq2b8k3m.saving: a temporary file left by an interrupted save\n",
         "warning: names that differ only by letter case: W2.Dat w2.dat; Quelta reads W2.Dat\n",
         "warning: names that differ only by letter case: BASE Base; Quelta reads Base\n",
         "warning: Words.Dat line 3: the key \"ПРИВЕТЛИВ\" never answers: the key \"ПРИВЕТ\" of "
@@ -170,6 +170,44 @@ TEST_F(CheckToolTest, problemsAndWarnings_areToldApart) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("1 problem found.\n1 warning.\n"), std::string::npos) << run.out;
+}
+
+// A file cut off, as by a full disk or a copy broken off: reading goes as far as it can, and
+// check says where the file ends too early.
+TEST_F(CheckToolTest, cutFiles_areWarnedAbout_andReadAsFarAsTheyGo) {
+    writeBase({"ПРИВЕТ^Здравствуй.;", "КАК ДЕЛА?^Хорошо.;", "ПОКА^До встречи.;"});
+    write("W2.Dat", {"Заголовок.", "Ну-ну.", "Вот как.", "Так-так."});
+    const auto cut = [this](const std::string& name, std::size_t keep) {
+        const fs::path file = dir_ / "Base" / name;
+        std::string bytes = quelta::test::readFile(file);
+        quelta::test::writeFile(file, bytes.substr(0, keep));
+    };
+    // Words.Dat right after the paragraph mark of its third line, W2.Dat inside its third line.
+    const std::string words = quelta::test::readFile(dir_ / "Base/Words.Dat");
+    std::size_t afterThird = 0;
+    for (int marks = 0; marks < 3; ++marks)
+        afterThird = words.find("\\par\r\n", afterThird) + 6;
+    cut("Words.Dat", afterThird);
+    const std::string w2 = quelta::test::readFile(dir_ / "Base/W2.Dat");
+    cut("W2.Dat", w2.find("\\'ea\\'e0\\'ea")); // in the middle of "Вот как."
+
+    const ToolResult run = runCheck(dir_);
+
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::vector<std::string> expected = {
+        "warning: Words.Dat: the document ends without its closing brace: the file may have been "
+        "cut off\n",
+        "Words.Dat: 2 records, 2 answers, 0 keys still without answers\n",
+        "warning: W2.Dat: the document ends without its closing brace: the file may have been "
+        "cut off\n",
+        "warning: W2.Dat line 3: the file ends in the middle of this line: it may have been cut "
+        "off\n",
+        "W2.Dat: 3 lines\n",
+        "No problem found.\n3 warnings.\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Words.Dat line"), std::string::npos) << run.out;
 }
 
 // "WordsDat" for Words.Dat.

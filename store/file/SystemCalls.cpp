@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SystemCalls.h"
+#include "store/file/SystemCalls.h"
 
 #include <cstdio>
 #include <cstdlib>

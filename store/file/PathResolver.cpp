@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PathResolver.h"
+#include "store/file/PathResolver.h"
 
 #include <algorithm>
 #include <string>

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/format/DocumentEnd.h"
+#include "store/format/DocumentForm.h"
+
 #include <cstddef>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quelta::store {
 
-// How every RTF document begins.
-constexpr std::string_view rtfHeaderGroup = "{\\rtf";
-
-// True when `content` begins with the RTF header group.
-bool isRtfDocument(std::string_view content);
-
-// The plain text of an RTF document, one line per paragraph, in Windows-1251.
+// The lines of a phrase file's content: RTF when it starts with the RTF header group, plain
+// Windows-1251 text otherwise. Never fails; linear in the size of the content.
 //
+// Plain text: each CR LF pair, lone CR and lone LF ends a line; the text after the last line
+// break is a line only if it is not empty.
+//
+// RTF: the plain text of the document, one line per paragraph, in Windows-1251.
 // - \par ends a paragraph; \line (a break inside a paragraph) ends a line too, since a line can
 //   hold no line break. Each table cell (\cell, \nestcell) ends a line. The end of a section,
 //   page, column (\sect, \page, \column) or table row (\row, \nestrow) ends a line when the line
@@ -42,33 +44,35 @@ bool isRtfDocument(std::string_view content);
 // - A damaged document is read as far as it goes: the text ends where the outermost group
 //   closes or where the input ends; a truncated escape is dropped.
 //
-// Runs in time linear in the input without recursion; extra memory beyond the lines is
-// bounded by the number of distinct nested group states, fonts and code pages.
-std::vector<std::string> readRtfLines(std::string_view rtf);
+// Extra memory beyond the lines is bounded by the number of distinct nested group states, fonts
+// and code pages; there is no recursion.
+std::vector<std::string> readPhraseLines(std::string_view content);
 
-// Takes each line of a document as it is read; the text is valid only during the call.
-using RtfLineSink = std::function<void(std::string_view line)>;
-
-// Reads an RTF document as readRtfLines does, from consecutive pieces of it, handing each line
-// to a sink as soon as it ends: however the document is cut into pieces, the sink gets exactly
-// the lines readRtfLines gives, and the memory used does not grow with the document.
-class RtfLineReader {
+// Reads a phrase file's content as readPhraseLines does, from consecutive pieces of it, handing
+// each line to a sink as soon as it ends: however the content is cut into pieces, the sink gets
+// exactly the lines readPhraseLines gives, and the memory used does not grow with the content.
+// Whether it is RTF is decided once, from its first bytes.
+class PhraseLineReader {
 public:
-    explicit RtfLineReader(RtfLineSink sink);
-    ~RtfLineReader();
-    RtfLineReader(const RtfLineReader&) = delete;
-    RtfLineReader& operator=(const RtfLineReader&) = delete;
+    explicit PhraseLineReader(LineSink sink);
+    ~PhraseLineReader();
+    PhraseLineReader(const PhraseLineReader&) = delete;
+    PhraseLineReader& operator=(const PhraseLineReader&) = delete;
 
     // Reads `piece`, which follows the bytes read before, and returns how many of its bytes were
-    // taken. Bytes not taken begin with a control word or escape that may go on past the piece:
-    // give them again at the start of the next piece. With `last`, the piece ends the document
-    // and is taken whole; after that nothing more is read.
+    // taken. Bytes not taken begin with a control word or escape that may go on past the piece,
+    // or with a start too short to tell the content's form: give them again at the start of the
+    // next piece. With `last`, the piece ends the content and is taken whole; after that nothing
+    // more is read.
     size_t feed(std::string_view piece, bool last);
 
+    // How the content ended; meaningful once the last piece was read.
+    DocumentEnd end() const;
+
 private:
-    struct Parser;
-    RtfLineSink sink_;
-    std::unique_ptr<Parser> parser_;
+    struct Reader;
+    LineSink sink_;
+    std::unique_ptr<Reader> reader_; // made once the form is known
 };
 
 } // namespace quelta::store

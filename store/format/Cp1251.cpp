@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Cp1251.h"
+#include "store/format/Cp1251.h"
+
+#include "store/format/LetterBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -129,12 +131,25 @@ char* writeCp1251AsUtf8(std::string_view text, char* to) {
         }
         return table;
     }();
-    for (const char c : text) {
-        const std::array<char, 4>& form = utf8[static_cast<unsigned char>(c)];
-        std::memcpy(to, form.data(), 4); // a whole word: the length byte is written over next
-        to += form[3];
+    static const bool blocks = letterBlocksSupported();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* const roomEnd = to + utf8RoomFor(text.size());
+    for (;;) {
+        if (blocks) {
+            const LetterBlocks done = writeLetterBlocksAsUtf8(text.data(), p, end, to, roomEnd);
+            p = done.from;
+            to = done.to;
+        }
+        // A block that holds other characters, or the last bytes: byte by byte.
+        for (const char* const stop = std::min(end, p + 16); p < stop; ++p) {
+            const std::array<char, 4>& form = utf8[static_cast<unsigned char>(*p)];
+            std::memcpy(to, form.data(), 4); // a whole word: the length byte is written over next
+            to += form[3];
+        }
+        if (p == end)
+            return to;
     }
-    return to;
 }
 
 Cp1251Conversion convertUtf8ToCp1251(std::string_view utf8) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RtfControlWords.h"
+#include "store/format/ControlWords.h"
 
 #include <algorithm>
 #include <array>

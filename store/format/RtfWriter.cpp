@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "RtfWriter.h"
+#include "store/format/RtfWriter.h"
 
 #include <algorithm>
 #include <array>

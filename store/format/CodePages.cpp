@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "RtfCodePages.h"
+#include "store/format/CodePages.h"
 
-#include "Cp1251.h"
+#include "store/format/ByteRules.h"
+#include "store/format/Cp1251.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -12,12 +13,8 @@ namespace quelta::store {
 
 namespace {
 
-bool isControl(char32_t c) {
-    return c < 0x20 && c != '\t';
-}
-
 uint16_t entryOf(char32_t c) {
-    if (isControl(c))
+    if (c < 0x20 && isControlCharacter(static_cast<unsigned char>(c)))
         return CodePageDecoder::dropped;
     const std::optional<unsigned char> byte = unicodeToCp1251(c);
     return byte ? *byte : '?';
@@ -124,13 +121,16 @@ CodePageDecoder::CodePageDecoder(bool keepControlCharacters) {
     cp1251_.codePage = 1251;
     cp1251_.identity = true;
     for (unsigned b = 0; b < 256; ++b) {
-        const bool drop = keepControlCharacters ? b == '\r' || b == '\n' : isControl(b);
+        const auto byte = static_cast<unsigned char>(b);
+        const bool drop = keepControlCharacters ? b == '\r' || b == '\n' : isControlCharacter(byte);
         cp1251_.entries[b] = drop ? dropped : static_cast<uint16_t>(b);
     }
     // A symbol font's characters are pictures, not letters; a space stays a space.
     symbol_.codePage = symbolCodePage;
     for (unsigned b = 0; b < 256; ++b)
-        symbol_.entries[b] = isControl(b) ? dropped : b == ' ' ? ' ' : '?';
+        symbol_.entries[b] = isControlCharacter(static_cast<unsigned char>(b)) ? dropped
+                             : b == ' '                                        ? ' '
+                                                                               : '?';
 }
 
 CodePageDecoder::~CodePageDecoder() = default;

@@ -11,7 +11,7 @@ namespace quelta::store {
 
 // Bytes built up in place, in room that grows by doubling and is kept when the buffer is
 // cleared, so that a buffer kept from one document to the next touches no fresh memory.
-class RtfBuffer {
+class LineBuffer {
 public:
     // Room for `n` more bytes; write them at the pointer returned, then call commit.
     char* reserve(size_t n) {
