@@ -134,6 +134,14 @@ void forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
     }
 }
 
+void checkPhraseFileSave(const std::string& path, const std::vector<std::string>& lines,
+                         const fs::path& workDir) {
+    const auto target = saveTarget(path, workDir);
+    if (!target || target->filename().empty())
+        throw FileError::cannotCreate(displayPath(path));
+    checkFileCanBeReplaced(*target, rtfDocumentSize(lines), displayPath(path));
+}
+
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,
                     const fs::path& workDir) {
     const auto target = saveTarget(path, workDir);

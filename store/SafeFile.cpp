@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -339,19 +340,47 @@ void readFileInPieces(const fs::path& file, const std::string& displayPath,
     }
 }
 
+namespace {
+
+// The status of the file a save replaces, or nothing when there is none yet. Throws "Cannot
+// create file" for one that is read-only (no write permission bit, even for root) or not a
+// regular file.
+std::optional<struct stat> replacedFile(const fs::path& file, const std::string& displayPath) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    const bool readOnly =
+        (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+    if (!S_ISREG(info.st_mode) || readOnly)
+        throw FileError::cannotCreate(displayPath);
+    return info;
+}
+
+} // namespace
+
+void checkFileCanBeReplaced(const fs::path& file, std::uint64_t size,
+                            const std::string& displayPath) {
+    if (replacedFile(file, displayPath)) {
+        const FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid())
+            throw FileError::cannotCreate(displayPath);
+    }
+    const fs::path dir = file.parent_path();
+    const char* const folder = dir.empty() ? "." : dir.c_str();
+    if (::access(folder, W_OK | X_OK) != 0)
+        throw FileError::cannotCreate(displayPath);
+    struct statvfs room {};
+    if (::statvfs(folder, &room) == 0 &&
+        static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize < size)
+        throw FileError::failedToSave(ENOSPC);
+}
+
 void replaceFileContents(const fs::path& file, const ContentProducer& produce,
                          const std::string& displayPath) {
     mode_t mode = 0666; // a new file: the umask applies
-    std::optional<struct stat> existing;
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0) {
-        const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                              ::access(file.c_str(), W_OK) != 0;
-        if (!S_ISREG(info.st_mode) || readOnly)
-            throw FileError::cannotCreate(displayPath);
-        mode = info.st_mode & 07777;
-        existing = info;
-    }
+    const std::optional<struct stat> existing = replacedFile(file, displayPath);
+    if (existing)
+        mode = existing->st_mode & 07777;
 
     const fs::path dir = file.parent_path();
     const std::string targetName = file.filename().string();

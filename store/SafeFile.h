@@ -56,6 +56,14 @@ using ContentProducer = std::function<bool(const std::function<bool(std::string_
 void replaceFileContents(const std::filesystem::path& file, const ContentProducer& produce,
                          const std::string& displayPath);
 
+// Throws the FileError that replaceFileContents would throw before writing anything, as far as
+// the system tells now: "Cannot create file" for a read-only `file`, one that does not open for
+// writing, one that is not a regular file, or a folder where no file can be created; "Failed to
+// Save Stream" with the cause when the file system has no room for `size` new bytes. Creates
+// and changes nothing.
+void checkFileCanBeReplaced(const std::filesystem::path& file, std::uint64_t size,
+                            const std::string& displayPath);
+
 // Whether `name` is the name of a save's temporary file: "." + the target's name (perhaps
 // shortened) + a unique part + ".saving".
 bool isSaveLeftoverName(std::string_view name);
