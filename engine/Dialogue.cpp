@@ -7,7 +7,6 @@
 #include "store/FileError.h"
 #include "store/PhraseFile.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace quelta::engine {
@@ -20,23 +19,16 @@ using store::phraseFilePath;
 
 namespace {
 
-bool isControlCharacter(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == 0x98;
-}
-
 // A phrase is one line of printable text: a line break would split it in the phrase files,
 // and a control character would be learned into a key.
 void refuseControlCharacters(std::string_view phrase) {
-    const auto found = std::find_if(phrase.begin(), phrase.end(), [](char c) {
-        return isControlCharacter(static_cast<unsigned char>(c));
-    });
-    if (found == phrase.end())
+    const auto found = firstControlCharacter(phrase);
+    if (!found)
         return;
     char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*found));
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(phrase[*found]));
     throw FileError("The phrase holds the control character " + std::string(code) +
-                    " at position " + std::to_string(found - phrase.begin() + 1) +
-                    "; nothing was said");
+                    " at position " + std::to_string(*found + 1) + "; nothing was said");
 }
 
 } // namespace
@@ -56,8 +48,11 @@ BaseLock Dialogue::lockBase(LockMode mode) const {
     return BaseLock(workDir_, mode, lockWait);
 }
 
-std::string Dialogue::randomLine(const LineList& list) {
-    return list.line(random_.below(list.count()));
+void Dialogue::drawReplyFrom(const LineList& list, ReplyStage stage, std::string_view name) {
+    const int drawn = random_.below(list.count());
+    state.LastReply = list.line(drawn);
+    state.LastReplyOrigin =
+        ReplyOrigin{stage, std::string(name), drawn < list.count() ? drawn + 1 : 0, {}, 0};
 }
 
 ExchangeOutcome Dialogue::exchange(const std::string& inputText) {

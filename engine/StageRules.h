@@ -3,6 +3,7 @@
 
 #include "store/LineList.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +17,8 @@ namespace quelta::engine {
 std::optional<int> findInsult(const store::LineList& Memo1, std::string_view InputUpper);
 
 // The chances of the long-phrase answer: a draw d from 1 to 6 makes the long-phrase test unless
-// it is 2 or 6, and a display form of 110 characters or more passes the test.
+// it is 2 or 6, and a display form of longPhraseLength characters or more passes the test.
+constexpr std::size_t longPhraseLength = 110;
 constexpr int longPhraseChances = 4;
 constexpr int replyChoiceSides = 6;
 bool drawMakesLongPhraseTest(int d);

@@ -47,4 +47,13 @@ std::string keyForm(std::string_view userPhrase) {
     return UpperCyrillic(userPhrase);
 }
 
+std::optional<std::size_t> firstControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || c == 0x98)
+            return i;
+    }
+    return std::nullopt;
+}
+
 } // namespace quelta::engine

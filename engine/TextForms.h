@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,9 @@ std::string matchForm(std::string_view typed);
 
 // The key form (UserKey) of a display form: the map applied to all of it.
 std::string keyForm(std::string_view userPhrase);
+
+// The position of the first control character of `text` (below 0x20, 0x7F, or the unmapped
+// 0x98), which a phrase file cannot hold in a line of text; nothing when it has none.
+std::optional<std::size_t> firstControlCharacter(std::string_view text);
 
 } // namespace quelta::engine
