@@ -21,6 +21,10 @@ Commands:
   find TEXT [DIR]     print the lines of the phrase files that hold TEXT, case ignored
   forget [--dry-run] PHRASE [DIR]
                       remove everything learned from PHRASE
+  teach [--add] PHRASE ANSWER [DIR]
+                      make PHRASE get ANSWER from now on
+  teach [--add] --file PAIRS [DIR]
+                      teach each tab-separated PHRASE and ANSWER of a file
   --help              show this help
   --version           show the version
 )";
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
         return quelta::tool::runFind(args, std::cout, std::cerr);
     if (command == "forget")
         return quelta::tool::runForget(args, std::cout, std::cerr);
+    if (command == "teach")
+        return quelta::tool::runTeach(args, std::cout, std::cerr);
     std::cerr << "quelta-base: unknown command '" << command << "'\n\n" << usage;
     return 2;
 }
