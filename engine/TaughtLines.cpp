@@ -100,11 +100,28 @@ void TaughtLines::markRecordsFoundIn(const std::string& form, std::vector<Line*>
     }
 }
 
+// The keys found in `form` but not in its first `tail` characters end after them, at one of its
+// last characters: those are tried whole.
+void TaughtLines::markRecordsEndingIn(const std::string& form, std::size_t tail,
+                                      std::vector<Line*>& marked) {
+    const std::string_view text(form);
+    for (std::size_t end = tail + 1; end <= text.size(); ++end)
+        for (std::size_t start = 0; start < end; ++start)
+            if (keyMayBeginAt(text.substr(start, end - start)))
+                if (const auto keyed = byKey_.find(text.substr(start, end - start));
+                    keyed != byKey_.end())
+                    mark(keyed->second, form, marked);
+}
+
 TaughtLines::Found TaughtLines::find(const std::vector<std::string>& forms,
                                      const std::string& key) {
     std::vector<Line*> marked;
+    // PhraseScan reads a form's beginning `key` as it reads `key` alone: a key it finds in a
+    // form is found in `key` alone, or where it ends lies after `key`.
+    markRecordsFoundIn(key, marked);
     for (const std::string& form : forms)
-        markRecordsFoundIn(form, marked);
+        if (form.size() > key.size())
+            markRecordsEndingIn(form, key.size(), marked);
     std::vector<Line*> keyed;
     if (const auto bucket = byKey_.find(key); bucket != byKey_.end())
         keyed = bucket->second;

@@ -22,8 +22,9 @@ class TaughtLines {
 public:
     explicit TaughtLines(const std::vector<std::string>& loaded);
 
-    // For a phrase typed as each of `forms`: the index of the first record with answers whose
-    // key PhraseScan finds in one of them (0 for none), and of every record keyed `key`.
+    // For a phrase typed as each of `forms`, each of which begins with `key`: the index of the
+    // first record with answers whose key PhraseScan finds in one of them (0 for none), and of
+    // every record keyed `key`.
     struct Found {
         std::size_t answering = 0;
         std::vector<std::size_t> keyed;
@@ -52,6 +53,7 @@ private:
     void index(Line& line);
     void unindex(Line& line);
     void markRecordsFoundIn(const std::string& form, std::vector<Line*>& marked);
+    void markRecordsEndingIn(const std::string& form, std::size_t tail, std::vector<Line*>& marked);
     void mark(std::vector<Line*>& keyed, const std::string& form, std::vector<Line*>& marked);
     // Where a key counts in beginnings_.
     static std::size_t beginningOf(std::string_view key);

@@ -43,8 +43,9 @@ void collectAnswers(std::string_view record, std::size_t keyLength,
         answers.emplace_back(texts.open);
 }
 
-// Teaches one pair into `lines`; `at` becomes the index of its record.
-TaughtRecord teachOne(TaughtLines& lines, const TeachPair& pair, TeachMode mode, std::size_t& at) {
+// Teaches one pair into `lines`; `at` becomes the index of its record. `Memo1` is the insult list.
+TaughtRecord teachOne(TaughtLines& lines, const TeachPair& pair, TeachMode mode,
+                      const store::LineList& Memo1, std::size_t& at) {
     TaughtRecord taught;
     taught.key = taughtKey(pair.phrase);
     const TaughtLines::Found found = lines.find(formsOf(pair.phrase, taught.key), taught.key);
@@ -71,7 +72,6 @@ TaughtRecord teachOne(TaughtLines& lines, const TeachPair& pair, TeachMode mode,
             --at;
     }
     lines.insert(at, recordOf(taught));
-    const store::LineList Memo1 = insultList();
     if (const auto insult = findInsult(Memo1, matchForm(pair.phrase)))
         taught.insultWord = Memo1.line(*insult);
     taught.longPhrase = isLongPhrase(displayForm(pair.phrase));
@@ -140,8 +140,9 @@ TeachOutcome teach(const std::filesystem::path& workDir, const std::vector<Teach
         lines.insert(0, std::string()); // a header line, so that no record is taken for it
     TeachOutcome outcome;
     std::size_t at = 0;
+    const store::LineList Memo1 = insultList();
     for (const TeachPair& pair : pairs)
-        outcome.taught.push_back(teachOne(lines, pair, mode, at));
+        outcome.taught.push_back(teachOne(lines, pair, mode, Memo1, at));
     outcome.lineNumber = static_cast<int>(at) + 1;
     outcome.saved =
         saveFileChanges(workDir, {lines.changeFrom(std::string(store::knowledgeBaseFile), loaded)});

@@ -66,8 +66,9 @@ TEST(TaughtLines, findsWhatAPassOverEveryRecordFinds_asLinesComeAndGo) {
         lines.push_back(texts.record());
     TaughtLines taught(lines);
     for (int round = 0; round < 3000; ++round) {
-        const Lines forms = {texts.text(8), texts.text(8)};
-        const std::string key = texts.text(4);
+        // The forms a phrase is taught under all begin with its key.
+        const std::string key = texts.text(6);
+        const Lines forms = {key, key + texts.text(3), key + texts.text(2)};
         const TaughtLines::Found found = taught.find(forms, key);
         ASSERT_EQ(found.answering, firstFoundByAPass(lines, forms)) << round;
         ASSERT_EQ(found.keyed, keyedByAPass(lines, key)) << round;
