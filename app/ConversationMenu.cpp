@@ -141,9 +141,9 @@ void ConversationMenu::teachLine(int line) {
                 engine::teach(dialogue.workDir(), {{phrase, quelta::edge::toCp1251(*answer)}},
                               engine::TeachMode::Replace, dialogue.lockWait);
             record({engine::LearnedChange::Kind::Teach, phrase, outcome.saved.files});
-            showBox(teachCaption, texts::taughtText(outcome, phrase));
+            showBox(TeachDialog::title, texts::taughtText(outcome, phrase));
         } catch (const engine::TeachRefused& refused) {
-            showBox(teachCaption, texts::teachRefusedText(refused.problem));
+            showBox(TeachDialog::title, texts::teachRefusedText(refused.problem));
         }
     });
 }

@@ -14,6 +14,8 @@ const QString TeachDialog::title = QStringLiteral("Научить другому
 TeachDialog::TeachDialog(const QString& phrase, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TeachDialog"));
     setWindowTitle(title);
+    if (parent)
+        setFont(parent->font()); // the window's own face, as its menus have
     auto* layout = new QVBoxLayout(this);
     auto* question = new QLabel(QStringLiteral("Что отвечать на «%1»?").arg(phrase), this);
     question->setWordWrap(true);

@@ -44,7 +44,7 @@ TEST_F(CorrectionWindowTest, taughtAnswer_isWhatTheNextSayingOfThePhraseGets) {
               QStringList({QStringLiteral("База знаний"), QStringLiteral("ПРИВЕТ^Здравствуй!;"),
                            QStringLiteral("КАК ДЕЛА^Лучше всех!;")}));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("Научить другому ответу…"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Научить другому ответу"));
     EXPECT_EQ(boxes[0].text, QStringLiteral("Теперь на «Как дела.» ответ — «Лучше всех!» "
                                             "(Words.Dat, строка 3, ключ «КАК ДЕЛА»)."));
     EXPECT_EQ(menu->undoAction()->text(), QStringLiteral("Отменить: научить «Как дела.»"));
