@@ -57,7 +57,8 @@ ConversationMenu::ConversationMenu(TForm1& form, Guard guard)
     connect(undo_, &QAction::triggered, this, &ConversationMenu::undo);
     form_.addAction(undo_);
     followHistory();
-    form_.Edit1->installEventFilter(this);
+    inputLine_ = form_.Edit1;
+    inputLine_->installEventFilter(this);
     form_.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form_.RichEdit1, &QWidget::customContextMenuRequested, this, &ConversationMenu::popUp);
 }
@@ -231,9 +232,10 @@ void ConversationMenu::followHistory() {
 
 bool ConversationMenu::eventFilter(QObject* watched, QEvent* event) {
     // The input line takes Ctrl+Z for its own undo; while it is empty, the key undoes here.
-    if (watched == form_.Edit1 && event->type() == QEvent::KeyPress &&
+    // The window is not touched: events reach the input line while the window is taken down.
+    if (event->type() == QEvent::KeyPress && watched == inputLine_ &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
-        form_.Edit1->text().isEmpty() && !history_.empty()) {
+        inputLine_->text().isEmpty() && !history_.empty()) {
         undo_->trigger();
         return true;
     }

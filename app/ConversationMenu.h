@@ -13,6 +13,7 @@
 #include <string>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QMessageBox;
 class TForm1;
@@ -78,4 +79,5 @@ private:
     Guard guard_;
     quelta::engine::ChangeHistory history_;
     QAction* undo_ = nullptr;
+    QLineEdit* inputLine_ = nullptr;
 };
