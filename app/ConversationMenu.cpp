@@ -1,94 +1,37 @@
 // SPDX-License-Identifier: MIT
 #include "ConversationMenu.h"
 
+#include "ConversationTexts.h"
+#include "TeachDialog.h"
 #include "TextEdge.h"
 #include "Unit1.h"
-#include "engine/ConversationLines.h"
+#include "engine/DropReply.h"
 #include "engine/Forget.h"
-#include "engine/ReplyExplanation.h"
-#include "engine/StageRules.h"
-#include "store/BaseLock.h"
+#include "engine/Teach.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTextCursor>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 
 using quelta::edge::fromCp1251;
 namespace engine = quelta::engine;
+namespace texts = quelta::conversation;
 
 const QString ConversationMenu::whyCaption = QStringLiteral("Почему такой ответ?");
+const QString ConversationMenu::teachCaption = QStringLiteral("Научить другому ответу…");
+const QString ConversationMenu::dropCaption = QStringLiteral("Не отвечай так");
 const QString ConversationMenu::forgetCaption = QStringLiteral("Забыть эту фразу");
 
 namespace {
-
-// A long list is cut to its first lines in the box.
-constexpr int repliesShown = 10;
-
-QString inQuotes(const std::string& cp1251) {
-    return QStringLiteral("«") + fromCp1251(cp1251) + QStringLiteral("»");
+const QString undoTitle = QStringLiteral("Отменить");
 }
-
-QString headline(const engine::ReplySource& source) {
-    const QString file = QString::fromStdString(source.file);
-    switch (source.stage) {
-    case engine::ReplyStage::InsultFilter:
-        return QStringLiteral("Найдено грубое слово %1, ответ из %2.")
-            .arg(inQuotes(source.found), file);
-    case engine::ReplyStage::LongPhrase:
-        return QStringLiteral("Фраза длиной 110 знаков и больше: с вероятностью %1 из %2 ответ "
-                              "из %3.")
-            .arg(engine::longPhraseChances)
-            .arg(engine::replyChoiceSides)
-            .arg(file);
-    case engine::ReplyStage::KnowledgeBase:
-        return QStringLiteral("Ответ из %1, строка %2, ключ %3.")
-            .arg(file)
-            .arg(source.lineNumber)
-            .arg(inQuotes(source.found));
-    case engine::ReplyStage::Fallback:
-        break;
-    }
-    return QStringLiteral("Ни один ключ Words.Dat не найден: ответ из списка %1.").arg(file);
-}
-
-QString explanationText(const engine::ReplyExplanation& explanation) {
-    QString text = QStringLiteral("Ответ на %1 сейчас:").arg(inQuotes(explanation.UserPhrase));
-    for (std::size_t i = 0; i < explanation.sources.size(); ++i) {
-        const engine::ReplySource& source = explanation.sources[i];
-        text += QStringLiteral("\n\n");
-        if (i > 0)
-            text += QStringLiteral("Иначе (%1 из %2): ")
-                        .arg(engine::replyChoiceSides - engine::longPhraseChances)
-                        .arg(engine::replyChoiceSides);
-        text += headline(source) + QStringLiteral("\nВозможные ответы:");
-        const int count = static_cast<int>(source.replies.size());
-        for (int r = 0; r < count && r < repliesShown; ++r)
-            text +=
-                QStringLiteral("\n— ") + fromCp1251(source.replies[static_cast<std::size_t>(r)]);
-        if (count > repliesShown)
-            text += QStringLiteral("\n… и ещё %1").arg(count - repliesShown);
-    }
-    return text;
-}
-
-QString removalText(const engine::ForgottenItem& item) {
-    const QString where = QStringLiteral("%1, строка %2: ")
-                              .arg(QString::fromStdString(item.file))
-                              .arg(item.lineNumber);
-    switch (item.kind) {
-    case engine::ForgottenItem::Kind::Record:
-        return where + QStringLiteral("запись с ключом ") + inQuotes(item.text);
-    case engine::ForgottenItem::Kind::Answer:
-        return where + QStringLiteral("ответ ") + inQuotes(item.text) + QStringLiteral(" ключа ") +
-               inQuotes(item.key);
-    case engine::ForgottenItem::Kind::ListLine:
-        break;
-    }
-    return where + QStringLiteral("строка ") + inQuotes(item.text);
-}
-
-} // namespace
 
 ConversationMenu::ConversationMenu(TForm1& form, Guard guard)
     : QObject(&form), form_(form), guard_(std::move(guard)) {
@@ -99,81 +42,202 @@ ConversationMenu::ConversationMenu(TForm1& form, Guard guard)
         box.exec();
     };
     confirm = [this](const QString& question) {
-        return QMessageBox::question(&form_, TForm1::applicationTitle, question) ==
-               QMessageBox::Yes;
+        return questionBox(&form_, question)->exec() == QMessageBox::Yes;
     };
+    askAnswer = [this](const QString& phrase) -> std::optional<QString> {
+        TeachDialog dialog(phrase, &form_);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.answer();
+    };
+    undo_ = new QAction(this);
+    undo_->setObjectName(QStringLiteral("UndoAction"));
+    undo_->setShortcut(QKeySequence::Undo);
+    undo_->setShortcutContext(Qt::WindowShortcut);
+    connect(undo_, &QAction::triggered, this, &ConversationMenu::undo);
+    form_.addAction(undo_);
+    followHistory();
+    inputLine_ = form_.Edit1;
+    inputLine_->installEventFilter(this);
     form_.RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form_.RichEdit1, &QWidget::customContextMenuRequested, this, &ConversationMenu::popUp);
 }
 
+std::unique_ptr<QMessageBox> ConversationMenu::questionBox(QWidget* parent,
+                                                           const QString& question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, TForm1::applicationTitle,
+                                             question, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setObjectName(QStringLiteral("QuestionBox"));
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+int ConversationMenu::lineAt(const QPoint& position) const {
+    const QTextEdit* view = form_.RichEdit1;
+    const QPointF inDocument(position.x() + view->horizontalScrollBar()->value(),
+                             position.y() + view->verticalScrollBar()->value());
+    const QTextBlock block = view->cursorForPosition(position).block();
+    const QRectF box = view->document()->documentLayout()->blockBoundingRect(block);
+    if (inDocument.y() < box.top() || inDocument.y() >= box.bottom())
+        return -1;
+    return block.blockNumber();
+}
+
 void ConversationMenu::popUp(const QPoint& position) {
-    const int line = form_.RichEdit1->cursorForPosition(position).blockNumber();
-    QMenu* menu = menuForLine(line);
+    QMenu* menu = menuForLine(lineAt(position));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(form_.RichEdit1->viewport()->mapToGlobal(position));
 }
 
+void ConversationMenu::addLineAction(QMenu* menu, const char* objectName, const QString& caption,
+                                     void (ConversationMenu::*work)(int), int line) {
+    QAction* action = menu->addAction(caption, this, [this, work, line] { (this->*work)(line); });
+    action->setObjectName(QString::fromLatin1(objectName));
+}
+
 QMenu* ConversationMenu::menuForLine(int line) {
-    const engine::Dialogue& dialogue = form_.dialogue();
+    const engine::ConversationView& view = form_.dialogue().RichEdit1;
     auto* menu = new QMenu(form_.RichEdit1);
     menu->setObjectName(QStringLiteral("ConversationMenuPopup"));
     menu->setFont(form_.font()); // the face of the window's own menus
-    QAction* why = menu->addAction(whyCaption, this, [this, line] { explainLine(line); });
-    why->setObjectName(QStringLiteral("WhyAction"));
-    why->setEnabled(engine::phraseLineOf(dialogue.RichEdit1, dialogue.RichEdit4, line).has_value());
-    QAction* forget = menu->addAction(forgetCaption, this, [this, line] { forgetLine(line); });
-    forget->setObjectName(QStringLiteral("ForgetAction"));
-    forget->setEnabled(line >= 0 && line < dialogue.RichEdit1.count() &&
-                       !dialogue.RichEdit1.line(line).empty());
+    if (view.replyLineFor(line))
+        addLineAction(menu, "WhyAction", whyCaption, &ConversationMenu::explainLine, line);
+    if (view.speakerOf(line) == engine::Speaker::User) {
+        addLineAction(menu, "TeachAction", teachCaption, &ConversationMenu::teachLine, line);
+        addLineAction(menu, "ForgetAction", forgetCaption, &ConversationMenu::forgetLine, line);
+    }
+    if (view.originOf(line))
+        addLineAction(menu, "DropAction", dropCaption, &ConversationMenu::dropLine, line);
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    menu->addAction(undo_);
     return menu;
 }
 
 void ConversationMenu::explainLine(int line) {
+    const engine::ConversationView& view = form_.dialogue().RichEdit1;
+    const auto reply = view.replyLineFor(line);
+    if (!reply)
+        return;
+    const auto phraseLine = view.phraseLineFor(*reply);
+    const std::string* phrase = phraseLine ? &view.line(*phraseLine) : nullptr;
+    showBox(whyCaption, texts::originText(*view.originOf(*reply), view.line(*reply), phrase));
+}
+
+void ConversationMenu::teachLine(int line) {
     guard_([this, line] {
-        const engine::Dialogue& dialogue = form_.dialogue();
-        const auto phraseLine = engine::phraseLineOf(dialogue.RichEdit1, dialogue.RichEdit4, line);
-        if (phraseLine)
-            explainPhrase(dialogue.RichEdit1.line(*phraseLine));
+        engine::Dialogue& dialogue = form_.dialogue();
+        if (dialogue.RichEdit1.speakerOf(line) != engine::Speaker::User)
+            return;
+        // A copy: the view may change while the dialog is open.
+        const std::string phrase = dialogue.RichEdit1.line(line);
+        const std::optional<QString> answer = askAnswer(fromCp1251(phrase));
+        if (!answer)
+            return;
+        try {
+            const engine::TeachOutcome outcome =
+                engine::teach(dialogue.workDir(), {{phrase, quelta::edge::toCp1251(*answer)}},
+                              engine::TeachMode::Replace, dialogue.lockWait);
+            record({engine::LearnedChange::Kind::Teach, phrase, outcome.saved.files});
+            showBox(TeachDialog::title, texts::taughtText(outcome, phrase));
+        } catch (const engine::TeachRefused& refused) {
+            showBox(TeachDialog::title, texts::teachRefusedText(refused.problem));
+        }
     });
 }
 
-void ConversationMenu::explainPhrase(const std::string& phrase) {
-    const std::filesystem::path& workDir = form_.dialogue().workDir();
-    const engine::ReplyExplanation explanation = [&] {
-        const quelta::store::BaseLock lock(workDir, quelta::store::LockMode::Shared);
-        return engine::explainReply(workDir, phrase);
-    }();
-    showBox(whyCaption, explanationText(explanation));
+void ConversationMenu::dropLine(int line) {
+    guard_([this, line] {
+        engine::Dialogue& dialogue = form_.dialogue();
+        const engine::ReplyOrigin* recorded = dialogue.RichEdit1.originOf(line);
+        if (!recorded)
+            return;
+        const engine::ReplyOrigin origin = *recorded;
+        const std::string reply = dialogue.RichEdit1.line(line);
+        const engine::DroppedReply dropped =
+            engine::dropReply(dialogue.workDir(), origin, reply, dialogue.lockWait);
+        record({engine::LearnedChange::Kind::DropReply, reply, dropped.saved.files});
+        if (dropped.saved.failure)
+            showBox(dropCaption, texts::partlySavedText(dropped.saved));
+        else
+            showBox(dropCaption, texts::droppedReplyText(dropped, reply));
+    });
 }
 
 void ConversationMenu::forgetLine(int line) {
     guard_([this, line] {
-        // A copy: the view may change while the question is open.
-        const std::string phrase = form_.dialogue().RichEdit1.line(line);
-        if (phrase.empty() ||
-            !confirm(QStringLiteral("Забыть всё, что выучено из фразы %1?").arg(inQuotes(phrase))))
-            return;
-        forgetPhrase(phrase);
+        const engine::ConversationView& view = form_.dialogue().RichEdit1;
+        if (view.speakerOf(line) == engine::Speaker::User)
+            forgetPhrase(view.line(line)); // a copy is made: the view may change meanwhile
     });
 }
 
-void ConversationMenu::forgetPhrase(const std::string& phrase) {
-    const std::filesystem::path& workDir = form_.dialogue().workDir();
-    // Held from reading what is to go to the last save, and let go before a box is shown.
-    const engine::ForgetPlan plan = [&] {
-        const quelta::store::BaseLock lock(workDir, quelta::store::LockMode::Exclusive);
-        engine::ForgetPlan found = engine::planForget(workDir, phrase);
-        if (!found.items.empty())
-            engine::carryOutForget(workDir, found);
-        return found;
-    }();
+void ConversationMenu::forgetPhrase(const std::string& shown) {
+    const std::string phrase = shown;
+    const engine::Dialogue& dialogue = form_.dialogue();
+    const engine::ForgetPlan plan =
+        engine::planForget(dialogue.workDir(), phrase, dialogue.lockWait);
     if (plan.items.empty()) {
-        showBox(forgetCaption,
-                QStringLiteral("Из фразы %1 ничего не выучено.").arg(inQuotes(plan.UserPhrase)));
+        showBox(
+            forgetCaption,
+            QStringLiteral("Из фразы %1 ничего не выучено.").arg(texts::inQuotes(plan.UserPhrase)));
         return;
     }
-    QString text = QStringLiteral("Забыто:");
-    for (const engine::ForgottenItem& item : plan.items)
-        text += QStringLiteral("\n— ") + removalText(item);
-    showBox(forgetCaption, text);
+    if (!confirm(
+            QStringLiteral("Забыть всё, что выучено из фразы %1?\n\nУйдёт:%2")
+                .arg(texts::inQuotes(plan.UserPhrase), texts::forgottenItemsText(plan, nullptr))))
+        return;
+    const engine::ForgetOutcome outcome =
+        engine::forget(dialogue.workDir(), phrase, dialogue.lockWait);
+    record({engine::LearnedChange::Kind::Forget, phrase, outcome.saved.files});
+    if (outcome.saved.failure)
+        showBox(forgetCaption,
+                QStringLiteral("Забыто:%1\n\n")
+                        .arg(texts::forgottenItemsText(outcome.plan, &outcome.saved)) +
+                    texts::partlySavedText(outcome.saved));
+    else if (outcome.plan.items.empty())
+        showBox(forgetCaption, QStringLiteral("Из фразы %1 уже ничего не выучено.")
+                                   .arg(texts::inQuotes(plan.UserPhrase)));
+    else
+        showBox(forgetCaption, QStringLiteral("Забыто:%1\n\nВернуть: %2 (Ctrl+Z).")
+                                   .arg(texts::forgottenItemsText(outcome.plan, nullptr),
+                                        texts::undoCaption(history_)));
+}
+
+void ConversationMenu::undo() {
+    guard_([this] {
+        if (history_.empty())
+            return;
+        const QString name = texts::changeName(history_.last());
+        const engine::Dialogue& dialogue = form_.dialogue();
+        const engine::UndoOutcome outcome =
+            history_.undoLast(dialogue.workDir(), dialogue.lockWait);
+        followHistory();
+        showBox(undoTitle, texts::undoneText(name, outcome));
+    });
+}
+
+void ConversationMenu::record(engine::LearnedChange change) {
+    history_.record(std::move(change));
+    followHistory();
+}
+
+void ConversationMenu::followHistory() {
+    undo_->setText(texts::undoCaption(history_));
+    undo_->setEnabled(!history_.empty());
+}
+
+bool ConversationMenu::eventFilter(QObject* watched, QEvent* event) {
+    // The input line takes Ctrl+Z for its own undo; while it is empty, the key undoes here.
+    // The window is not touched: events reach the input line while the window is taken down.
+    if (event->type() == QEvent::KeyPress && watched == inputLine_ &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+        inputLine_->text().isEmpty() && !history_.empty()) {
+        undo_->trigger();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

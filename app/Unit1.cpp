@@ -2,7 +2,7 @@
 #include "Unit1.h"
 
 #include "ConversationMenu.h"
-#include "Cp1251Validator.h"
+#include "InputLineRules.h"
 #include "MenuStyle.h"
 #include "TextEdge.h"
 #include "ViewColors.h"
@@ -156,8 +156,7 @@ void TForm1::buildControls() {
     Edit1 = new QLineEdit(TabControl2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(3, 5, 462, 21);
-    Edit1->setMaxLength(255);
-    Edit1->setValidator(new Cp1251Validator(Edit1));
+    applyInputLineRules(Edit1);
     Edit1->setFont(windowFont());
     QPalette editPalette = Edit1->palette();
     editPalette.setColor(QPalette::Base, quelta::edge::viewColor(quelta::engine::silverIndex));

@@ -40,8 +40,11 @@ BaseLock Dialogue::lockBase(LockMode mode) const {
     return BaseLock(workDir_, mode, lockWait);
 }
 
-std::string Dialogue::randomLine(const LineList& list) {
-    return list.line(random_.below(list.count()));
+void Dialogue::drawReplyFrom(const LineList& list, ReplyStage stage, std::string_view name) {
+    const int drawn = random_.below(list.count());
+    state.LastReply = list.line(drawn);
+    state.LastReplyOrigin =
+        ReplyOrigin{stage, std::string(name), drawn < list.count() ? drawn + 1 : 0, {}, 0};
 }
 
 ExchangeOutcome Dialogue::exchange(const std::string& inputText) {

@@ -3,6 +3,7 @@
 
 #include "ConversationView.h"
 #include "Random.h"
+#include "ReplyOrigin.h"
 #include "store/BaseLock.h"
 #include "store/LineList.h"
 
@@ -18,6 +19,7 @@ namespace quelta::engine {
 struct ConversationState {
     std::string InputUpper;
     std::string LastReply;
+    ReplyOrigin LastReplyOrigin; // where LastReply was drawn from
     std::string PrevReply;
     std::string PrevReplyUpper;
     std::int32_t IdleTicks = 0;
@@ -73,8 +75,10 @@ public:
     // `list`. The error message names the file as `name` is spelled here.
     void loadBaseFile(store::LineList& list, std::string_view name);
     void saveBaseFile(const store::LineList& list, std::string_view name) const;
-    // A line of `list` drawn at random, line 0 included; the empty text for an empty list.
-    std::string randomLine(const store::LineList& list);
+    // Draws LastReply at random from the lines of the phrase file `name` as loaded into `list`,
+    // line 0 included (the empty text for an empty list), and records the stage and the line it
+    // came from in LastReplyOrigin.
+    void drawReplyFrom(const store::LineList& list, ReplyStage stage, std::string_view name);
 
     ConversationState state;
     ConversationView RichEdit1;  // the conversation view

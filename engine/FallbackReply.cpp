@@ -20,8 +20,9 @@ bool FallbackReply(Dialogue& dialogue, const std::string& UserPhrase) {
     ConversationState& state = dialogue.state;
     LineList& list = dialogue.RichEdit3;
 
-    dialogue.loadBaseFile(list, fallbackReplyList(UserPhrase));
-    state.LastReply = dialogue.randomLine(list);
+    const std::string_view replyList = fallbackReplyList(UserPhrase);
+    dialogue.loadBaseFile(list, replyList);
+    dialogue.drawReplyFrom(list, ReplyStage::Fallback, replyList);
 
     for (int i = 1; i < list.count(); ++i)
         if (list.line(i) == UserPhrase)

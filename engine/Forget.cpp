@@ -37,55 +37,63 @@ std::optional<std::string> withoutAnswer(std::string_view record, std::size_t ke
     return kept;
 }
 
+std::vector<std::string> loadBaseFile(const std::filesystem::path& workDir,
+                                      const std::string& name) {
+    return store::loadPhraseFile(store::phraseFilePath(name), workDir);
+}
+
 void planKnowledgeBase(const std::filesystem::path& workDir, ForgetPlan& plan) {
     const std::string name(store::knowledgeBaseFile);
-    const std::vector<std::string> lines =
-        store::loadPhraseFile(store::phraseFilePath(name), workDir);
-    std::vector<std::string> kept;
-    bool changed = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> lines = loadBaseFile(workDir, name);
+    LineEditor editor(lines);
+    for (; !editor.atEnd();) {
+        const std::size_t i = editor.next();
         const std::string& line = lines[i];
         const auto keyLength = i == 0 ? std::nullopt : recordKeyLength(line);
         const int lineNumber = static_cast<int>(i) + 1;
         if (!keyLength) {
-            kept.push_back(line);
+            editor.keep();
             continue;
         }
         const std::string key = line.substr(0, *keyLength);
         if (key == plan.UserKey) {
             plan.items.push_back({Kind::Record, name, lineNumber, key, {}});
-            changed = true;
+            editor.drop();
             continue;
         }
         int removed = 0;
-        const auto shorter = withoutAnswer(line, *keyLength, plan.UserPhrase, removed);
+        auto shorter = withoutAnswer(line, *keyLength, plan.UserPhrase, removed);
         for (int n = 0; n < removed; ++n)
             plan.items.push_back({Kind::Answer, name, lineNumber, plan.UserPhrase, key});
-        kept.push_back(shorter ? *shorter : line);
-        changed = changed || shorter.has_value();
+        if (shorter)
+            editor.replace(std::move(*shorter));
+        else
+            editor.keep();
     }
-    if (changed)
-        plan.changedFiles.push_back({name, std::move(kept)});
+    FileChange change = fileChangeOf(name, editor);
+    if (!change.hunks.empty())
+        plan.changedFiles.push_back(std::move(change));
 }
 
 void planList(const std::filesystem::path& workDir, std::string_view file, ForgetPlan& plan) {
     const std::string name(file);
-    const std::vector<std::string> lines =
-        store::loadPhraseFile(store::phraseFilePath(name), workDir);
-    std::vector<std::string> kept;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0 && lines[i] == plan.UserPhrase)
+    const std::vector<std::string> lines = loadBaseFile(workDir, name);
+    LineEditor editor(lines);
+    for (; !editor.atEnd();) {
+        const std::size_t i = editor.next();
+        if (i > 0 && lines[i] == plan.UserPhrase) {
             plan.items.push_back({Kind::ListLine, name, static_cast<int>(i) + 1, lines[i], {}});
-        else
-            kept.push_back(lines[i]);
+            editor.drop();
+        } else {
+            editor.keep();
+        }
     }
-    if (kept.size() != lines.size())
-        plan.changedFiles.push_back({name, std::move(kept)});
+    FileChange change = fileChangeOf(name, editor);
+    if (!change.hunks.empty())
+        plan.changedFiles.push_back(std::move(change));
 }
 
-} // namespace
-
-ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phrase) {
+ForgetPlan findWhatToForget(const std::filesystem::path& workDir, std::string_view phrase) {
     ForgetPlan plan;
     plan.UserPhrase = displayForm(phrase);
     plan.UserKey = keyForm(plan.UserPhrase);
@@ -97,9 +105,22 @@ ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phr
     return plan;
 }
 
-void carryOutForget(const std::filesystem::path& workDir, const ForgetPlan& plan) {
-    for (const ForgetPlan::ChangedFile& file : plan.changedFiles)
-        store::savePhraseFile(store::phraseFilePath(file.name), file.lines, workDir);
+} // namespace
+
+ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phrase,
+                      std::chrono::milliseconds lockWait) {
+    const store::BaseLock lock(workDir, store::LockMode::Shared, lockWait);
+    return findWhatToForget(workDir, phrase);
+}
+
+ForgetOutcome forget(const std::filesystem::path& workDir, std::string_view phrase,
+                     std::chrono::milliseconds lockWait) {
+    // Held from reading what is to go to the last save.
+    const store::BaseLock lock(workDir, store::LockMode::Exclusive, lockWait);
+    ForgetOutcome outcome{findWhatToForget(workDir, phrase), {}};
+    if (!outcome.plan.items.empty())
+        outcome.saved = saveFileChanges(workDir, outcome.plan.changedFiles);
+    return outcome;
 }
 
 } // namespace quelta::engine

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "FileChanges.h"
+#include "store/BaseLock.h"
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,20 +32,26 @@ struct ForgetPlan {
     std::string UserPhrase; // the display form of the phrase
     std::string UserKey;    // its key form
     std::vector<ForgottenItem> items;
-    struct ChangedFile {
-        std::string name;
-        std::vector<std::string> lines;
-    };
-    std::vector<ChangedFile> changedFiles;
+    std::vector<FileChange> changedFiles;
 };
 
 // Finds everything learned from `phrase` (as typed, or as the view shows it) in the Base under
 // `workDir`: in Words.Dat the records keyed by its key form and the answers equal to its display
 // form, and in W1.Dat and W2.Dat the lines equal to the display form. The header lines are
-// never touched. Changes nothing; throws FileError when a file cannot be loaded.
-ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phrase);
+// never touched. Reads under the Base's lock shared with other readers, waited for up to
+// `lockWait`; changes nothing. Throws FileError when a file cannot be loaded.
+ForgetPlan planForget(const std::filesystem::path& workDir, std::string_view phrase,
+                      std::chrono::milliseconds lockWait = store::defaultLockWait);
 
-// Saves each file the plan changes, each one crash-safe. Throws FileError.
-void carryOutForget(const std::filesystem::path& workDir, const ForgetPlan& plan);
+struct ForgetOutcome {
+    ForgetPlan plan;   // what was found; nothing was saved when it holds no items
+    SavedChange saved; // what was saved, file by file, and a save that failed after others
+};
+
+// Forgets `phrase`: finds what planForget finds and saves each changed file (see
+// saveFileChanges), all under the Base's lock held alone. Throws FileError when nothing was
+// saved.
+ForgetOutcome forget(const std::filesystem::path& workDir, std::string_view phrase,
+                     std::chrono::milliseconds lockWait = store::defaultLockWait);
 
 } // namespace quelta::engine

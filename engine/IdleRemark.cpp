@@ -42,9 +42,10 @@ bool IdleRemark(Dialogue& dialogue) {
         state.IdleTicks = 0;
         throw;
     }
-    state.LastReply = dialogue.randomLine(dialogue.RichEdit2); // no reseed before this draw
+    // No reseed before this draw.
+    dialogue.drawReplyFrom(dialogue.RichEdit2, ReplyStage::IdleRemark, store::idleRemarksFile);
     dialogue.RichEdit1.setColor(state.CpuColor);
-    dialogue.RichEdit1.append(state.LastReply);
+    dialogue.RichEdit1.appendReply(state.LastReply, state.LastReplyOrigin);
     state.IdleTicks = 0;
     return true;
 }

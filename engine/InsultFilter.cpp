@@ -16,10 +16,12 @@ std::optional<int> findInsult(const LineList& Memo1, std::string_view InputUpper
 }
 
 bool InsultFilter(Dialogue& dialogue) {
-    if (!findInsult(dialogue.Memo1, dialogue.state.InputUpper))
+    const auto insult = findInsult(dialogue.Memo1, dialogue.state.InputUpper);
+    if (!insult)
         return false;
     dialogue.loadBaseFile(dialogue.RichEdit2, store::insultAnswersFile);
-    dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
+    dialogue.drawReplyFrom(dialogue.RichEdit2, ReplyStage::InsultFilter, store::insultAnswersFile);
+    dialogue.state.LastReplyOrigin.found = dialogue.Memo1.line(*insult);
     return true;
 }
 

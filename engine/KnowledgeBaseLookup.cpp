@@ -57,6 +57,9 @@ bool KnowledgeBaseLookup(Dialogue& dialogue) {
     const std::size_t keyLength = *recordKeyLength(record);
     const int r = 1 + dialogue.random().below(recordSemicolonCount(record));
     dialogue.state.LastReply = recordAnswer(record, keyLength, r);
+    dialogue.state.LastReplyOrigin =
+        ReplyOrigin{ReplyStage::KnowledgeBase, std::string(store::knowledgeBaseFile), *found + 1,
+                    record.substr(0, keyLength), r};
     return true;
 }
 

@@ -10,10 +10,10 @@ ExchangeOutcome OutputStage(Dialogue& dialogue, const std::string& UserPhrase) {
     ConversationState& state = dialogue.state;
 
     dialogue.RichEdit1.setColor(state.UserColor);
-    dialogue.RichEdit1.append(UserPhrase);
+    dialogue.RichEdit1.appendPhrase(UserPhrase);
     dialogue.RichEdit4.append(std::string(transcriptUserMark) + UserPhrase);
     dialogue.RichEdit1.setColor(state.CpuColor);
-    dialogue.RichEdit1.append(state.LastReply);
+    dialogue.RichEdit1.appendReply(state.LastReply, state.LastReplyOrigin);
     dialogue.RichEdit4.append(std::string(transcriptCpuMark) + state.LastReply);
 
     // Upper-cased only at the start of the next exchange.

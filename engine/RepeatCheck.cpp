@@ -9,7 +9,7 @@ bool RepeatCheck(Dialogue& dialogue, const std::string& UserPhrase,
     if (UserPhrase != repeatProbe)
         return false;
     dialogue.loadBaseFile(dialogue.RichEdit2, store::repeatAnswersFile);
-    dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
+    dialogue.drawReplyFrom(dialogue.RichEdit2, ReplyStage::Repeat, store::repeatAnswersFile);
     return true;
 }
 

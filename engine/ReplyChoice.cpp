@@ -20,7 +20,8 @@ bool ReplyChoice(Dialogue& dialogue, const std::string& UserPhrase) {
     if (!isLongPhrase(UserPhrase))
         return false;
     dialogue.loadBaseFile(dialogue.RichEdit2, store::longPhraseAnswersFile);
-    dialogue.state.LastReply = dialogue.randomLine(dialogue.RichEdit2);
+    dialogue.drawReplyFrom(dialogue.RichEdit2, ReplyStage::LongPhrase,
+                           store::longPhraseAnswersFile);
     return true;
 }
 

@@ -61,7 +61,9 @@ ReplySource lookupOrFallback(const std::filesystem::path& workDir, std::string_v
 
 } // namespace
 
-ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_view typed) {
+ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_view typed,
+                              std::chrono::milliseconds lockWait) {
+    const store::BaseLock lock(workDir, store::LockMode::Shared, lockWait);
     ReplyExplanation explanation;
     explanation.UserPhrase = displayForm(typed);
     const std::string InputUpper = matchForm(typed);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ReplyOrigin.h"
+#include "store/BaseLock.h"
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,14 +12,8 @@
 
 namespace quelta::engine {
 
-// Where a reply comes from, stage by stage, as the reply pipeline decides it.
-enum class ReplyStage {
-    InsultFilter,  // a word of the insult list found: a line of X.Dat
-    LongPhrase,    // the long-phrase rule: a line of BigString.Dat, 4 chances in 6
-    KnowledgeBase, // a record of Words.Dat
-    Fallback,      // no key found: a line of W1.Dat or W2.Dat
-};
-
+// Where a reply would come from, as the reply pipeline decides it: the insult filter, the
+// long-phrase rule (4 chances in 6), a record of the knowledge base, or the fallback list.
 struct ReplySource {
     ReplyStage stage = ReplyStage::Fallback;
     std::string file;   // the phrase file the reply is drawn from, e.g. "Words.Dat"
@@ -34,8 +32,10 @@ struct ReplyExplanation {
 };
 
 // Explains the reply to `typed` (the text of the input line) from the Base under `workDir`,
-// loading each phrase file the pipeline would load and changing none. Throws FileError as the
-// pipeline would.
-ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_view typed);
+// loading each phrase file the pipeline would load and changing none, under the Base's lock
+// shared with other readers (waited for up to `lockWait`). Throws FileError as the pipeline
+// would.
+ReplyExplanation explainReply(const std::filesystem::path& workDir, std::string_view typed,
+                              std::chrono::milliseconds lockWait = store::defaultLockWait);
 
 } // namespace quelta::engine

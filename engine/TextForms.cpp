@@ -54,16 +54,21 @@ bool isControlCharacter(unsigned char c) {
     return c < 0x20 || c == 0x7F || c == 0x98;
 }
 
+std::optional<std::size_t> firstControlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (isControlCharacter(static_cast<unsigned char>(text[i])))
+            return i;
+    return std::nullopt;
+}
+
 std::optional<std::string> describeFirstControlCharacter(std::string_view text) {
-    const auto found = std::find_if(text.begin(), text.end(), [](char c) {
-        return isControlCharacter(static_cast<unsigned char>(c));
-    });
-    if (found == text.end())
+    const auto found = firstControlCharacter(text);
+    if (!found)
         return std::nullopt;
     char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*found));
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[*found]));
     return "the control character " + std::string(code) + " at position " +
-           std::to_string(found - text.begin() + 1);
+           std::to_string(*found + 1);
 }
 
 } // namespace quelta::engine

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,9 @@ bool isControlCharacter(unsigned char c);
 // "the control character 0x1B at position 3" for the first control character of `text`
 // (positions counted from 1), or nothing when `text` holds none.
 std::optional<std::string> describeFirstControlCharacter(std::string_view text);
+
+// The position of the first control character of `text`, counted from 0; nothing when it has
+// none.
+std::optional<std::size_t> firstControlCharacter(std::string_view text);
 
 } // namespace quelta::engine

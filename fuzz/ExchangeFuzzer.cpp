@@ -14,7 +14,7 @@
 #include "store/FileError.h"
 #include "store/ParsedFileCache.h"
 #include "store/PhraseFile.h"
-#include "store/RtfWriter.h"
+#include "store/format/RtfWriter.h"
 
 #include <algorithm>
 #include <cstdint>

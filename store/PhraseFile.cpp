@@ -6,7 +6,9 @@
 #include "store/file/FileError.h"
 #include "store/file/FileRead.h"
 #include "store/file/PathResolver.h"
+#include "store/file/SafeReplace.h"
 #include "store/format/PhraseReader.h"
+#include "store/format/RtfWriter.h"
 
 #include <cerrno>
 #include <new>
@@ -90,6 +92,14 @@ DocumentEnd forEachPhraseFileLine(const std::string& path, const PhraseLineSink&
         throw FileError::failedToLoad(ENOMEM);
     }
     return reader.end();
+}
+
+void checkPhraseFileSave(const std::string& path, const std::vector<std::string>& lines,
+                         const fs::path& workDir) {
+    const auto target = saveTarget(path, workDir);
+    if (!target || target->filename().empty())
+        throw FileError::cannotCreate(displayPath(path));
+    checkFileCanBeReplaced(*target, rtfDocumentSize(lines), displayPath(path));
 }
 
 void savePhraseFile(const std::string& path, const std::vector<std::string>& lines,

@@ -38,6 +38,13 @@ using PhraseLineSink = LineSink;
 DocumentEnd forEachPhraseFileLine(const std::string& path, const PhraseLineSink& sink,
                                   const std::filesystem::path& workDir = {});
 
+// Makes sure, as far as the system tells before anything is written, that savePhraseFile(path,
+// lines, workDir) can be made now: the file (or, for a new one, its folder) can be written and
+// the file system has room for the document. Throws the FileError the save would throw;
+// changes nothing. A change of several files checks each before it saves the first.
+void checkPhraseFileSave(const std::string& path, const std::vector<std::string>& lines,
+                         const std::filesystem::path& workDir = {});
+
 // Saves `lines` as an RTF document: written to a temporary file beside the target, flushed,
 // then renamed over it (replaceFileContents). Throws FileError; on failure the old file is left
 // whole.

@@ -17,5 +17,6 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int runWhy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runForget(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTeach(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace quelta::tool

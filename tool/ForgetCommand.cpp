@@ -2,10 +2,10 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "engine/Forget.h"
-#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace quelta::tool {
@@ -21,10 +21,12 @@ Removes from the Base in DIR (default: the working directory) everything Quelta 
 PHRASE (UTF-8): the record of Words.Dat whose key is the phrase upper-cased as Quelta files it,
 every answer equal to the phrase as the conversation shows it, in any record, and its lines in
 W1.Dat and W2.Dat. Header lines are never removed. Prints each removal with its file and line
-(counted from 1, the header line being line 1) and saves each changed file crash-safely.
-With --dry-run it prints what would go and changes nothing. PHRASE is refused if
-Windows-1251 lacks one of its characters or it holds a control character, as the window's
-input line refuses them.
+(counted from 1, the header line being line 1) and saves each changed file crash-safely,
+once it has made sure that every one of them can be written. Should a save fail all the same,
+the removals already saved are printed, file by file, before the error, and running the command
+again removes the rest. With --dry-run it prints what would go and changes nothing. PHRASE is
+refused if Windows-1251 lacks one of its characters or it holds a control character, as the
+window's input line refuses them.
 
 Exit status:
   0   something was removed (with --dry-run: would be)
@@ -47,20 +49,45 @@ std::string describe(const ForgottenItem& item, bool dryRun) {
     return text + "the line " + inQuotes(item.text);
 }
 
+// Prints the removals of the files saved: all of them, when nothing failed.
+int reportForgotten(const ForgetOutcome& outcome, std::ostream& out, std::ostream& err) {
+    const std::vector<FileUndo>& saved = outcome.saved.files;
+    for (const ForgottenItem& item : outcome.plan.items) {
+        const bool inSavedFile = std::any_of(saved.begin(), saved.end(), [&](const FileUndo& file) {
+            return file.name == item.file;
+        });
+        if (inSavedFile)
+            out << describe(item, false) << '\n';
+    }
+    if (!outcome.saved.failure)
+        return 0;
+    out.flush();
+    reportFileError("forget", *outcome.saved.failure, err);
+    err << "quelta-base forget: only the removals above were saved; run the command again to "
+           "forget the rest\n";
+    return 1;
+}
+
+int nothingLearned(const ForgetPlan& plan, std::ostream& err) {
+    err << "quelta-base forget: nothing was learned from " << inQuotes(plan.UserPhrase) << " (key "
+        << inQuotes(plan.UserKey) << ")\n";
+    return 1;
+}
+
 // Forgets the phrase in the Base in `dir`: finds, reports and (unless a dry run) saves.
 int forgetInBase(const TextAndFolder& parsed, std::ostream& out, std::ostream& err) {
-    const BaseLock lock(parsed.dir, LockMode::Exclusive);
-    const ForgetPlan plan = planForget(parsed.dir, parsed.text);
-    if (plan.items.empty()) {
-        err << "quelta-base forget: nothing was learned from " << inQuotes(plan.UserPhrase)
-            << " (key " << inQuotes(plan.UserKey) << ")\n";
-        return 1;
+    if (parsed.dryRun) {
+        const ForgetPlan plan = planForget(parsed.dir, parsed.text);
+        if (plan.items.empty())
+            return nothingLearned(plan, err);
+        for (const ForgottenItem& item : plan.items)
+            out << describe(item, true) << '\n';
+        return 0;
     }
-    if (!parsed.dryRun)
-        carryOutForget(parsed.dir, plan);
-    for (const ForgottenItem& item : plan.items)
-        out << describe(item, parsed.dryRun) << '\n';
-    return 0;
+    const ForgetOutcome outcome = forget(parsed.dir, parsed.text);
+    if (outcome.plan.items.empty())
+        return nothingLearned(outcome.plan, err);
+    return reportForgotten(outcome, out, err);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "engine/ReplyExplanation.h"
 #include "engine/StageRules.h"
 #include "store/BaseFiles.h"
-#include "store/BaseLock.h"
 #include "store/Cp1251.h"
 #include "store/FileError.h"
 
@@ -48,6 +47,8 @@ std::string headline(const ReplySource& source) {
         return source.file + " line " + std::to_string(source.lineNumber) + ": " +
                shownLine(source.found);
     case ReplyStage::Fallback:
+    case ReplyStage::Repeat:
+    case ReplyStage::IdleRemark: // never explained here: a first phrase repeats nothing
         break;
     }
     return source.file + ": the fallback list, as no key of Words.Dat is found and the phrase " +
@@ -57,10 +58,7 @@ std::string headline(const ReplySource& source) {
 // Explains the reply from the Base in `dir`, reading it only.
 int explainFromBase(const std::filesystem::path& dir, const std::string& phrase,
                     std::ostream& out) {
-    const ReplyExplanation explanation = [&] {
-        const BaseLock lock(dir, LockMode::Shared);
-        return explainReply(dir, phrase);
-    }();
+    const ReplyExplanation explanation = explainReply(dir, phrase);
     for (std::size_t i = 0; i < explanation.sources.size(); ++i) {
         const ReplySource& source = explanation.sources[i];
         if (i > 0)

@@ -22,6 +22,10 @@ Commands:
   find TEXT [DIR]     print the lines of the phrase files that hold TEXT, case ignored
   forget [--dry-run] PHRASE [DIR]
                       remove everything learned from PHRASE
+  teach [--add] PHRASE ANSWER [DIR]
+                      make PHRASE get ANSWER from now on
+  teach [--add] --file PAIRS [DIR]
+                      teach each tab-separated PHRASE and ANSWER of a file
   --help              show this help
   --version           show the version
 
@@ -35,7 +39,7 @@ Exit status:
   1   a file could not be read or written, the Base stayed in use by another program for
       too long, the output could not be written, import met a character that Windows-1251
       lacks, check found a problem, chat reported a line it did not say, find matched
-      nothing, or forget found nothing to forget
+      nothing, forget found nothing to forget, or teach met a bad line in PAIRS
   2   a command or its arguments were misused (a text that Windows-1251 cannot write or
       that holds a control character, a DIR that is no folder; check takes that as a
       problem); for find, also a file that could not be read
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
         return quelta::tool::runFind(args, std::cout, std::cerr);
     if (command == "forget")
         return quelta::tool::runForget(args, std::cout, std::cerr);
+    if (command == "teach")
+        return quelta::tool::runTeach(args, std::cout, std::cerr);
     std::cerr << "quelta-base: unknown command '" << quelta::tool::terminalText(command) << "'\n\n"
               << usage;
     return 2;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quelta::store {
@@ -67,6 +68,23 @@ std::optional<struct stat> replaceableFile(const fs::path& file, const std::stri
 }
 
 } // namespace
+
+void checkFileCanBeReplaced(const fs::path& file, std::uint64_t size,
+                            const std::string& displayPath) {
+    if (replaceableFile(file, displayPath)) {
+        const FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid())
+            throw FileError::cannotCreate(displayPath);
+    }
+    const fs::path dir = file.parent_path();
+    const char* const folder = dir.empty() ? "." : dir.c_str();
+    if (::access(folder, W_OK | X_OK) != 0)
+        throw FileError::cannotCreate(displayPath);
+    struct statvfs room {};
+    if (::statvfs(folder, &room) == 0 &&
+        static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize < size)
+        throw FileError::failedToSave(ENOSPC);
+}
 
 void replaceFileContents(const fs::path& file, std::string_view content,
                          const std::string& displayPath) {

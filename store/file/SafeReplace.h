@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,5 +19,13 @@ namespace quelta::store {
 // "Failed to Save Stream" when writing, flushing or copying the attributes fails.
 void replaceFileContents(const std::filesystem::path& file, std::string_view content,
                          const std::string& displayPath);
+
+// Throws the FileError that replaceFileContents would throw before writing anything, as far as
+// the system tells now: "Cannot create file" for a read-only `file`, one that does not open for
+// writing, one that is not a regular file, or a folder where no file can be created; "Failed to
+// Save Stream" with the cause when the file system has no room for `size` new bytes. Creates
+// and changes nothing.
+void checkFileCanBeReplaced(const std::filesystem::path& file, std::uint64_t size,
+                            const std::string& displayPath);
 
 } // namespace quelta::store

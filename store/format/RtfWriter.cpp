@@ -122,6 +122,16 @@ void writeRtfDocumentInto(const std::vector<std::string>& lines, WrittenDocument
     room.append(footer);
 }
 
+size_t rtfDocumentSize(const std::vector<std::string>& lines) {
+    size_t size = rtfDocumentHeader.size() + footer.size();
+    for (const std::string& line : lines) {
+        size += paragraphMark.size();
+        for (const char c : line)
+            size += escapes[static_cast<unsigned char>(c)].size;
+    }
+    return size;
+}
+
 std::string writeRtfDocument(const std::vector<std::string>& lines) {
     WrittenDocument document;
     writeRtfDocumentInto(lines, document);

@@ -14,6 +14,9 @@ namespace quelta::store {
 // escapes for every byte outside printable ASCII. readPhraseLines gives back exactly `lines`.
 std::string writeRtfDocument(const std::vector<std::string>& lines);
 
+// The size in bytes of the document writeRtfDocument(lines) gives, without writing it.
+size_t rtfDocumentSize(const std::vector<std::string>& lines);
+
 // A document written into a string, with the place where each line's paragraph ends in it.
 struct WrittenDocument {
     std::string bytes;
