@@ -216,6 +216,7 @@ void ConversationMenu::undo() {
         const engine::UndoOutcome outcome =
             history_.undoLast(dialogue.workDir(), dialogue.lockWait);
         followHistory();
+        form_.showLearnedCount();
         showBox(undoTitle, texts::undoneText(name, outcome));
     });
 }
@@ -223,6 +224,7 @@ void ConversationMenu::undo() {
 void ConversationMenu::record(engine::LearnedChange change) {
     history_.record(std::move(change));
     followHistory();
+    form_.showLearnedCount(); // the change may have added or removed a record
 }
 
 void ConversationMenu::followHistory() {

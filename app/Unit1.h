@@ -54,6 +54,9 @@ public:
 
     // Status bar panel 0 (loading state) or 1 (learned phrases).
     QLabel* statusPanel(int index) const;
+    // Loads the knowledge base again and shows how many phrases it holds in status bar panel 1,
+    // as at start and after a change made from the conversation's menu.
+    void showLearnedCount();
 
     // Controls.
     QFrame* TabControl1 = nullptr;

@@ -149,14 +149,18 @@ void TForm1::Timer3Timer() {
         showStatus(0, QStringLiteral("Идёт загрузка подождите..."));
         Edit1->setReadOnly(true);
         SpeedButton1->setEnabled(false);
-        const int learned = dialogue_.loadKnowledgeBase(
-            quelta::store::phraseFilePath(quelta::store::knowledgeBaseFile));
-        showStatus(1, QStringLiteral("Загружено фраз выученных программой: ") +
-                          QString::number(learned));
+        showLearnedCount();
         Edit1->setReadOnly(false);
         SpeedButton1->setEnabled(true);
         showStatus(0, QStringLiteral("Загрузка окончена"));
     });
+}
+
+void TForm1::showLearnedCount() {
+    const int learned = dialogue_.loadKnowledgeBase(
+        quelta::store::phraseFilePath(quelta::store::knowledgeBaseFile));
+    showStatus(1,
+               QStringLiteral("Загружено фраз выученных программой: ") + QString::number(learned));
 }
 
 void TForm1::Timer4Timer() {

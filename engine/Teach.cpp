@@ -3,6 +3,7 @@
 
 #include "BuiltInLists.h"
 #include "KnowledgeBaseRecord.h"
+#include "ShippedHeaders.h"
 #include "StageRules.h"
 #include "TaughtLines.h"
 #include "TextForms.h"
@@ -137,7 +138,8 @@ TeachOutcome teach(const std::filesystem::path& workDir, const std::vector<Teach
         store::loadPhraseFile(store::phraseFilePath(store::knowledgeBaseFile), workDir);
     TaughtLines lines(loaded);
     if (lines.size() == 0)
-        lines.insert(0, std::string()); // a header line, so that no record is taken for it
+        // an empty file gets its shipped header line, so that no record is taken for the header
+        lines.insert(0, std::string(shippedHeader(store::knowledgeBaseFile)));
     TeachOutcome outcome;
     std::size_t at = 0;
     const store::LineList Memo1 = insultList();

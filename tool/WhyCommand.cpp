@@ -41,8 +41,8 @@ std::string headline(const ReplySource& source) {
         return source.file + ": the insult word " + inQuotes(source.found) + " is found";
     case ReplyStage::LongPhrase:
         return source.file + ": the long-phrase rule, " + std::to_string(longPhraseChances) +
-               " chances in " + std::to_string(replyChoiceSides) +
-               " for a phrase of 110 characters or more";
+               " chances in " + std::to_string(replyChoiceSides) + " for a phrase of " +
+               std::to_string(longPhraseLength) + " characters or more";
     case ReplyStage::KnowledgeBase:
         return source.file + " line " + std::to_string(source.lineNumber) + ": " +
                shownLine(source.found);

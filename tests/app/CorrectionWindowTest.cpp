@@ -48,6 +48,8 @@ TEST_F(CorrectionWindowTest, taughtAnswer_isWhatTheNextSayingOfThePhraseGets) {
     EXPECT_EQ(boxes[0].text, QStringLiteral("Теперь на «Как дела.» ответ — «Лучше всех!» "
                                             "(Words.Dat, строка 3, ключ «КАК ДЕЛА»)."));
     EXPECT_EQ(menu->undoAction()->text(), QStringLiteral("Отменить: научить «Как дела.»"));
+    EXPECT_EQ(form->statusPanel(1)->text(),
+              QStringLiteral("Загружено фраз выученных программой: 2"));
 
     say(QStringLiteral("привет"), {1, 0}); // said at once again, it would be a repeat
     say(QStringLiteral("Как дела?"), {1, 0});
@@ -165,6 +167,10 @@ TEST_F(CorrectionWindowTest, undoMenuItem_undoesTheLatestChangeFirst) {
     EXPECT_EQ(menu->undoAction()->text(), QStringLiteral("Отменить: забыть «Как поживаешь.»"));
     chooseFromMenu(0, "UndoAction");
     EXPECT_EQ(files(), before);
+    // The status bar counts the records the undo brought back.
+    EXPECT_EQ(form->statusPanel(1)->text(),
+              QStringLiteral("Загружено фраз выученных программой: %1")
+                  .arg(readBaseFile("Words.Dat").size() - 1));
 }
 
 TEST_F(CorrectionWindowTest, undoAfterAnotherProgramChangedThoseLines_isRefused) {

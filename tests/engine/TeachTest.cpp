@@ -3,6 +3,8 @@
 
 #include "EngineTestSupport.h"
 #include "engine/ReplyExplanation.h"
+#include "engine/ShippedHeaders.h"
+#include "store/BaseFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -174,10 +176,13 @@ TEST_F(Teach, badPair_isRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(words(), before);
 }
 
-TEST_F(Teach, emptyKnowledgeBase_getsAHeaderLineBeforeTheRecord) {
+TEST_F(Teach, emptyKnowledgeBase_getsItsShippedHeaderBeforeTheRecord) {
     base.writePlain("Words.Dat", {});
     teachOne("да", "Да.");
-    EXPECT_EQ(words(), cpLines({"", "ДА^Да.;"}));
+    const Lines taught = words();
+    ASSERT_EQ(taught.size(), 2u);
+    EXPECT_EQ(taught[0], shippedHeader(store::knowledgeBaseFile));
+    EXPECT_EQ(taught[1], cp("ДА^Да.;"));
 }
 
 TEST_F(Teach, insultOrLongPhrase_isNoted) {
