@@ -14,6 +14,7 @@
 #include "store/FileError.h"
 #include "store/ParsedFileCache.h"
 #include "store/PhraseFile.h"
+#include "store/format/PhraseReader.h"
 #include "store/format/RtfWriter.h"
 
 #include <algorithm>
@@ -157,12 +158,12 @@ bool keepsEveryLine(const Lines& old, const Lines& now, std::size_t from) {
 
 // A file the run rewrote: our writer's document, and nothing it held lost.
 void checkRewritten(const std::string& name, const std::string& old, const std::string& now) {
-    const Lines lines = quelta::store::parsePhraseFileContent(now);
+    const Lines lines = quelta::store::readPhraseLines(now);
     if (quelta::store::writeRtfDocument(lines) != now)
         fail(name + " does not write back as it was written");
     if (holdsLineBreak(lines))
         fail(name + " holds a line with a line break");
-    const Lines oldLines = quelta::store::parsePhraseFileContent(old);
+    const Lines oldLines = quelta::store::readPhraseLines(old);
     const std::string header =
         oldLines.empty() ? std::string(quelta::engine::shippedHeader(name)) : oldLines.front();
     if (lines.empty() || lines.front() != header)
