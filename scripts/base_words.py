@@ -7,11 +7,14 @@ is `KEY | KEY2 | "KEY WITH A SPACE " => First answer.; Second answer!`. A key wi
 spelling with Е unless written `=KEY`; «НЕ X» also gets «МНЕ НЕ X», which the scan never finds by
 «НЕ X» (the «НЕ» of «МНЕ» breaks its start). Around the records go the guards:
 
-- reviewed guards (content/guards/reviewed.tsv) and set phrases (content/guards/phrases.tsv),
-  longer strings just before a key, so that it does not answer inside the words they pick out;
+- reviewed guards (content/guards/reviewed.tsv), set phrases (content/guards/phrases.tsv) and
+  the other senses of a key (content/guards/senses.tsv), longer strings just before a key, so
+  that it does not answer inside the words or the senses they pick out;
 - for a key that ends in a space or a mark, every letter that ends a word before it, and for a
   key of several words that ends in a word of one or two letters, every letter that goes on with
   it, read from the word forms of the Russian spelling dictionary (--forms);
+- for a key written `@KEY`, a word said alone («ок», «ага», «да»), a guard for every letter before
+  and after it, so that it answers only where no letter touches it;
 - «НЕ X» for a stem of the topics people say with «не» as often as without, with a reply that
   fits the negation, unless a record of its own answers it;
 - before every «НЕ X», «МНЕ X», «…ОНЕ X» and «…ИНЕ X», which say X itself («мне стыдно», «на
@@ -35,8 +38,20 @@ HEADER = 'Я многое знаю, но ещё больше хочу узнат
 NEGATABLE = {'12', '14', '15', '20', '30', '31', '32', '33', '34', '35', '38', '39', '40', '41',
              '45', '47'}
 NEGATION_ANSWERS = ['Вот как. А почему так?', 'Понимаю. Расскажи подробнее?']
-GUARD_ANSWERS = ['Хм, надо подумать. А ты как считаешь?', 'Интересно! А ты что об этом думаешь?',
-                 'Любопытно. Расскажи, что ты имеешь в виду?']
+GUARD_ANSWERS = ['Понимаю. Расскажи чуть подробнее?', 'Вот как. И что ты об этом думаешь?']
+# Words that begin a key as words of their own; "НЕ" has its own guards (with_positive_guards).
+# (Single letters are left out: nearly every word ends in one of them.)
+SHORT_WORDS = {'Я', 'ТЫ', 'ВЫ', 'МЫ', 'ОН', 'ОНА', 'ОНИ', 'ДА', 'НЕТ', 'НА', 'ПО', 'ЗА', 'ИЗ',
+               'ОТ', 'ДО', 'КАК', 'ЧТО', 'КТО', 'ГДЕ', 'МНЕ', 'МЕНЯ', 'ТЕБЕ', 'ТЕБЯ', 'МОЙ', 'МОЯ',
+               'МОЁ', 'ТВОЙ', 'ТВОЯ', 'ЕСТЬ', 'ЭТО', 'ВСЁ', 'УЖЕ', 'ЕЩЁ', 'НУ', 'ВОТ', 'ТУТ', 'ТАМ',
+               'КОГДА', 'ПОКА', 'ЕСЛИ'}
+# Of the letters that end a word before a short word, those of at least this share of the
+# dictionary's forms: the common endings («котлеты», «работы»), not every rare word.
+COMMON_SHARE = 0.03
+# The letters before «НЕ» that end the commonest words («мне», «на телефоне», «в стране», «жене»):
+# «…Х НЕ X» there says X itself.
+POSITIVE_LETTERS = 'МОИАЕ'
+HOWTO_VERBS = '14b-howto-verbs.src'
 _upper = str.maketrans(LOWER + 'ё', UPPER + 'Ё')
 
 
@@ -82,6 +97,8 @@ def parse_keys(text):
     keys = []
     for part in text.split('|'):
         part = part.strip()
+        if part.startswith('@'):
+            part = '~' + part[1:]  # a word alone adds nothing where an earlier record has it
         plain = part.startswith('=')
         if plain:
             part = part[1:]
@@ -98,6 +115,18 @@ def parse_keys(text):
     return keys
 
 
+def alone_keys(content):
+    """The keys written `@KEY`: words that answer only when said alone."""
+    alone = set()
+    for path in glob.glob(os.path.join(content, 'words', '*.src')):
+        for line in read_lines(path):
+            for part in line.partition('=>')[0].split('|'):
+                part = part.strip()
+                if part.startswith('@'):
+                    alone.add(upper(part[1:].lstrip('=').strip('"')))
+    return alone
+
+
 def read_lines(path):
     with open(path, encoding='utf-8') as f:
         return [l.rstrip('\n') for l in f if l.strip() and not l.startswith('#')]
@@ -105,11 +134,19 @@ def read_lines(path):
 
 def load_guards(content):
     guards = {}
-    for name in ('reviewed.tsv', 'phrases.tsv'):
+    for name in ('reviewed.tsv', 'phrases.tsv', 'senses.tsv'):
         for line in read_lines(os.path.join(content, 'guards', name)):
             key, _, strings = line.partition('\t')
             guards.setdefault(key, []).extend(s.replace('_', ' ') for s in strings.split())
     return guards
+
+
+def word_forms(forms_path):
+    """The word forms of the dictionary list, upper-cased, one by one."""
+    with open(forms_path, encoding='utf-8') as f:
+        for line in f:
+            for form in line.split():
+                yield upper(form)
 
 
 def dictionary_letters(forms_path, stems, at_end):
@@ -117,17 +154,45 @@ def dictionary_letters(forms_path, stems, at_end):
     the start of a longer one."""
     found = {s: set() for s in stems}
     lengths = sorted({len(s) for s in stems})
-    with open(forms_path, encoding='utf-8') as f:
-        for word in f:
-            for w in word.split():
-                w = upper(w)
-                for n in lengths:
-                    if len(w) <= n:
-                        continue
-                    if at_end and w[-n:] in found:
-                        found[w[-n:]].add(w[-n - 1])
-                    elif not at_end and w[:n] in found:
-                        found[w[:n]].add(w[n])
+    for w in word_forms(forms_path):
+        for n in lengths:
+            if len(w) <= n:
+                continue
+            if at_end and w[-n:] in found:
+                found[w[-n:]].add(w[-n - 1])
+            elif not at_end and w[:n] in found:
+                found[w[:n]].add(w[n])
+    return found
+
+
+def common_letters_before(forms_path, words):
+    """For each word, the letters that end a longer word form just before it, in at least
+    COMMON_SHARE of the forms that end in it."""
+    counts = {w: {} for w in words}
+    lengths = sorted({len(w) for w in words})
+    for form in word_forms(forms_path):
+        for n in lengths:
+            if len(form) > n and form[-n:] in counts:
+                letters = counts[form[-n:]]
+                letters[form[-n - 1]] = letters.get(form[-n - 1], 0) + 1
+    return {w: {l for l, n in c.items() if n >= COMMON_SHARE * sum(c.values())}
+            for w, c in counts.items()}
+
+
+def doubled_letters_before(forms_path, keys):
+    """For each key, the letters that stand twice just before it in a word form («АННОЙ»): the
+    scan starts a string again only after the letter that broke it, so «НОЙ» is not found in
+    «ННОЙ» and such a word needs a guard of its own."""
+    found = {k: set() for k in keys}
+    by_first = {}
+    for k in keys:
+        by_first.setdefault(k[0], []).append(k)
+    for form in word_forms(forms_path):
+        for i in range(len(form) - 2):
+            if form[i] == form[i + 1] and form[i] in LETTERS:
+                for k in by_first.get(form[i + 2], ()):
+                    if form.startswith(k, i + 2):
+                        found[k].add(form[i])
     return found
 
 
@@ -135,7 +200,32 @@ def record(key, answers):
     return key + '^' + ''.join(a + ';' for a in answers)
 
 
+# The guards of the last build_lines that answer as a later record does: made here all the same.
+borrowed = set()
+
+
+def holds_key(text, keys, own):
+    """Whether a shorter string of text is one of keys but not of own, the keys of the guard's own
+    record: a guard that holds an earlier key is never reached."""
+    return any(text[a:b] in keys and text[a:b] not in own for a in range(len(text))
+               for b in range(a + 1, len(text) + 1) if b - a < len(text))
+
+
+def source_answers(content):
+    """Each key of content/words with the answers of its first record."""
+    answers = {}
+    for path in sorted(glob.glob(os.path.join(content, 'words', '*.src'))):
+        for line in read_lines(path):
+            key_text, _, answer_text = line.partition('=>')
+            for key in parse_keys(key_text):
+                answers.setdefault(key.lstrip('~'),
+                                   [a.strip() for a in answer_text.split(';') if a.strip()])
+    return answers
+
+
 def build_lines(content, guards, kept_contexts, dead):
+    later_answers = source_answers(content)
+    borrowed.clear()
     lines = [HEADER]
     seen = {}
     problems = []
@@ -167,9 +257,12 @@ def build_lines(content, guards, kept_contexts, dead):
             kept = []
             for key in keys:
                 if key.startswith('~'):
+                    # only where no earlier key has it, or finds it first
                     key = key[1:]
-                    if key in seen:
+                    if key in seen or any(k in key for k in seen):
                         continue
+                if seen.get(key, '').startswith('guard of '):
+                    continue  # a guard of an earlier record answers it already, as this one would
                 if key in seen:
                     problems.append(f'{where}: the key {key} again (first {seen[key]})')
                 seen[key] = where
@@ -181,7 +274,7 @@ def build_lines(content, guards, kept_contexts, dead):
             for key in kept:
                 for g in guards.get(key, []):
                     for v in dict.fromkeys([g, g.replace('Ё', 'Е')]):
-                        if v in seen or v in dead or v in guard_keys:
+                        if v in seen or v in dead or v in guard_keys or holds_key(v, seen, kept):
                             continue
                         # the spelling with Е must not block what was reviewed as the key's own
                         # word, nor may a guard hide another key of its record
@@ -201,12 +294,15 @@ def build_lines(content, guards, kept_contexts, dead):
                 lines.append(record(g, NEGATION_ANSWERS))
             for g in guard_keys:
                 seen[g] = 'guard of ' + where
-                lines.append(record(g, GUARD_ANSWERS))
+                # a guard that is the key of a later record answers as that record does
+                lines.append(record(g, later_answers.get(g, GUARD_ANSWERS)))
+                if g in later_answers:
+                    borrowed.add(g)
             lines.extend(record(key, answers) for key in kept)
     return lines, problems
 
 
-def with_positive_guards(lines):
+def with_positive_guards(lines, dead):
     special = set(GUARD_ANSWERS + NEGATION_ANSWERS)
     first_index = {}
     for i, line in enumerate(lines[1:], 1):
@@ -227,9 +323,9 @@ def with_positive_guards(lines):
     for line in lines[1:]:
         key = line.partition('^')[0]
         if key.startswith('НЕ ') and len(key) > 3 and key[3] in LETTERS:
-            for letter in 'МОИ':
+            for letter in POSITIVE_LETTERS:
                 g = letter + key
-                if g in all_keys:
+                if g in all_keys or g in dead:
                     continue
                 all_keys.add(g)
                 made.append(g)
@@ -257,13 +353,30 @@ def build(content, forms, dead):
     before = dictionary_letters(forms, set(whole_words.values()), at_end=True)
     for key, stem in whole_words.items():
         guards.setdefault(key, []).extend(sorted(letter + key for letter in before[stem]))
+    alone = alone_keys(content)
+    doubled = doubled_letters_before(forms, alone)
+    for key in alone:
+        guards.setdefault(key, []).extend(
+            [letter + key for letter in sorted(LETTERS)] + [key + letter for letter in sorted(LETTERS)]
+            + [letter + letter + key for letter in sorted(doubled[key])])
+    # a key that begins with a short word of its own: a letter before it makes it the end of
+    # another word («котлеты кто-то» holds ТЫ КТО)
+    generated = set()
+    for line in read_lines(os.path.join(content, 'words', HOWTO_VERBS)):
+        generated.update(parse_keys(line.partition('=>')[0]))
+    heads = {key: key.split(' ')[0] for key in keys
+             if ' ' in key and key.split(' ')[0] in SHORT_WORDS and key not in generated}
+    ends = common_letters_before(forms, set(heads.values()))
+    for key, head in heads.items():
+        guards.setdefault(key, []).extend(sorted(letter + key for letter in ends[head]))
     after = dictionary_letters(forms, set(short_tails.values()), at_end=False)
     for key, word in short_tails.items():
         guards.setdefault(key, []).extend(sorted(key + letter for letter in after[word]))
     lines, problems = build_lines(content, guards, kept_contexts, dead)
     special = set(GUARD_ANSWERS + NEGATION_ANSWERS)
-    made = [l.partition('^')[0] for l in lines[1:] if l.partition('^')[2].split(';')[0] in special]
-    lines, positives = with_positive_guards(lines)
+    made = [l.partition('^')[0] for l in lines[1:]
+            if l.partition('^')[2].split(';')[0] in special or l.partition('^')[0] in borrowed]
+    lines, positives = with_positive_guards(lines, dead)
     return lines, made + positives, problems
 
 
