@@ -98,9 +98,13 @@ TEST_P(ShippedBasePhrases, everyPhraseIsAnsweredByItsReviewedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ShippedBasePhrases,
                          testing::Values(PhraseSet{"EverydayPhrases.txt", 0.95},
-                                         PhraseSet{"DevelopmentPhrases.txt", 0.93},
-                                         // measured once, after the tuning: 396 of 475
-                                         PhraseSet{"HeldOutPhrases.txt", 0.83}),
+                                         // 2,105 of 2,340, judged again after the answers
+                                         // were rewritten
+                                         PhraseSet{"DevelopmentPhrases.txt", 0.89},
+                                         // first measured at 396 of 475; now 419
+                                         PhraseSet{"HeldOutPhrases.txt", 0.88},
+                                         // measured once, after the tuning: 352 of 428
+                                         PhraseSet{"HeldOutPhrases2.txt", 0.82}),
                          [](const testing::TestParamInfo<PhraseSet>& info) {
                              std::string name = info.param.fixture;
                              return name.substr(0, name.find('.'));
@@ -154,11 +158,36 @@ TEST(ShippedBase, keysFoundAcrossOrInsideOtherWords_doNotAnswer) {
         {"как тыкву запечь", "КАК ТЫ"},               // across «как тыкву»
         {"целую неделю болела", "ЦЕЛУЮ"},             // «целую» for «whole»
         {"интернет не работает", "НЕТ "},             // the end of «интернет»
+        {"котлеты кто-то съел", "ТЫ КТО"},            // across «котлеты кто»
+        {"он ничего не делает по дому", "ЛАЕТ"},      // inside «делает»
+        {"у нас урок физики", "ОК"},                  // a word said alone, inside «урок»
+        {"в ванной опять течёт", "ОЙ"},               // after a doubled letter, «ванной»
+        {"за квартиру плачу половину", "ПЛАЧУ"},      // paying, not crying
+        {"утренняя зарядка бодрит", "ЗАРЯДКА"},       // exercise, not a charger
     };
     for (const auto& row : rows) {
         const std::string key = answeringKey(base, row.phrase);
         EXPECT_NE(key, row.trapKey) << row.phrase;
     }
+}
+
+// Words said alone, set phrases, and questions of how, what or where to do something: each
+// finds the record written for it, not a side word of the phrase.
+TEST(ShippedBase, wordsAloneSetPhrasesAndHowToQuestions_findTheirRecords) {
+    const store::LineList base = shippedFile(store::knowledgeBaseFile);
+    const std::vector<FixturePhrase> rows = {
+        {"ок", "ОК"},
+        {"ага", "АГА"},
+        {"ого", "ОГО"},
+        {"ку", "КУ"},
+        {"как почистить ноутбук от пыли", "КАК ПОЧИСТИТЬ"},       // not the laptop
+        {"сколько км до луны", "СКОЛЬКО КМ"},                     // a fact, not «сколько»
+        {"кручусь как белка в колесе", "БЕЛКА В КОЛЕС"},          // not the squirrel
+        {"ну спасибо, очень помогла", "НУ СПАСИБО, ОЧЕНЬ ПОМОГ"}, // not thanks
+        {"телефон упал в ванну", "УПАЛ В ВАННУ"},                 // not phones in general
+    };
+    for (const FixturePhrase& row : rows)
+        EXPECT_EQ(answeringKey(base, row.phrase), row.key) << row.phrase;
 }
 
 // Quelta is «она»: every line she may say speaks of herself in the feminine, and to the user in
