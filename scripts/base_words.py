@@ -223,8 +223,7 @@ def source_answers(content):
     return answers
 
 
-def build_lines(content, guards, kept_contexts, dead):
-    later_answers = source_answers(content)
+def build_lines(content, guards, kept_contexts, dead, later_answers):
     borrowed.clear()
     lines = [HEADER]
     seen = {}
@@ -339,7 +338,8 @@ def with_positive_guards(lines, dead):
 def build(content, forms, dead):
     guards = load_guards(content)
     kept_contexts = set(read_lines(os.path.join(content, 'guards', 'kept.txt')))
-    first, _ = build_lines(content, guards, kept_contexts, dead)
+    later_answers = source_answers(content)
+    first, _ = build_lines(content, guards, kept_contexts, dead, later_answers)
     keys = [line.partition('^')[0] for line in first[1:]]
     whole_words = {}
     short_tails = {}
@@ -372,7 +372,7 @@ def build(content, forms, dead):
     after = dictionary_letters(forms, set(short_tails.values()), at_end=False)
     for key, word in short_tails.items():
         guards.setdefault(key, []).extend(sorted(key + letter for letter in after[word]))
-    lines, problems = build_lines(content, guards, kept_contexts, dead)
+    lines, problems = build_lines(content, guards, kept_contexts, dead, later_answers)
     special = set(GUARD_ANSWERS + NEGATION_ANSWERS)
     made = [l.partition('^')[0] for l in lines[1:]
             if l.partition('^')[2].split(';')[0] in special or l.partition('^')[0] in borrowed]

@@ -9,9 +9,8 @@ after changing the verb lists or the keys of content/words."""
 import glob
 import os
 
-LOWER = 'абвгдежзийклмнопрстуфхцчшщъыьэюяё'
-UPPER = 'АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯЁ'
-TO_UPPER = str.maketrans(LOWER, UPPER)
+from base_words import read_lines, upper
+
 OUT = '14b-howto-verbs.src'
 # Verbs whose «как X» is mostly not a question of how («как есть», «как жить дальше»).
 SKIP = {'жить', 'есть', 'быть', 'стать', 'прожить', 'выжить', 'дать', 'деть', 'делать'}
@@ -32,14 +31,11 @@ def source_keys(content):
         if name == OUT:
             continue
         keys = before if name < OUT else after
-        with open(path, encoding='utf-8') as f:
-            for line in f:
-                if '=>' not in line or line.startswith('#'):
-                    continue
-                for key in line.partition('=>')[0].split('|'):
-                    key = key.strip().lstrip('~@=').strip('"').translate(TO_UPPER)
-                    if key:
-                        keys.extend(dict.fromkeys([key, key.replace('Ё', 'Е')]))
+        for line in read_lines(path):
+            for key in line.partition('=>')[0].split('|'):
+                key = upper(key.strip().lstrip('~@=').strip('"'))
+                if key:
+                    keys.extend(dict.fromkeys([key, key.replace('Ё', 'Е')]))
     return before, after
 
 
@@ -55,7 +51,7 @@ def main():
         keys = []
         for verb in verbs:
             for prefix in prefixes:
-                key = prefix + ' ' + verb.translate(TO_UPPER)
+                key = prefix + ' ' + upper(verb)
                 for k in dict.fromkeys([key, key.replace('Ё', 'Е')]):
                     if any(b in k for b in before + chosen) or any(k in a for a in after):
                         continue
